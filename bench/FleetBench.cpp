@@ -59,6 +59,10 @@ class FarmWorlds : public printctl::WorldFactory {
     std::unique_ptr<printctl::World> open(std::string&) override {
         return std::make_unique<FarmWorld>(sim::SimFarm::open(dir_));
     }
+    // The journal of changes beside the fleet's farm, so that set pays for its records.
+    std::filesystem::path journalFile(printctl::World&) override {
+        return std::filesystem::path(dir_) / "journal" / "fleet.db";
+    }
 
   private:
     std::string dir_;

@@ -1,9 +1,12 @@
 #include "FarmOpening.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 
 #include "DemoFarms.h"
+#include "journal/OpenJournal.h"
 #include "platform/sim/FarmDescription.h"
 
 namespace ombrel {
@@ -22,13 +25,39 @@ void createDemoFarm(const fs::path& dir, const fs::path& executable, const std::
 
 }  // namespace
 
-fs::path defaultFarm() {
+namespace {
+
+fs::path dataFolder() {
     const char* dataHome = std::getenv("XDG_DATA_HOME");
     const char* home = std::getenv("HOME");
     fs::path base = dataHome != nullptr && *dataHome != '\0'
                         ? fs::path(dataHome)
                         : fs::path(home != nullptr ? home : ".") / ".local" / "share";
-    return base / "ombrel-printing-tool" / "demo-farm";
+    return base / "ombrel-printing-tool";
+}
+
+}  // namespace
+
+fs::path defaultFarm() {
+    return dataFolder() / "demo-farm";
+}
+
+fs::path farmJournal(const std::string& farmDir) {
+    std::error_code error;
+    fs::path dir = farmDir.empty() ? defaultFarm() : fs::path(farmDir);
+    const fs::path canonical = fs::weakly_canonical(dir, error);
+    if (!error) {
+        dir = canonical;
+    }
+    // Two farms may share a folder name; the whole path tells them apart, hashed the same way
+    // by every build (FNV-1a), so a new build finds the old journal.
+    std::uint32_t hash = 2166136261U;
+    for (const char c : dir.string()) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619U;
+    }
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, "-%08x", static_cast<unsigned>(hash));
+    return journal::JournalFile(dataFolder(), dir.filename().string() + suffix);
 }
 
 std::unique_ptr<sim::SimFarm> openFarm(const std::string& farmDir, const std::string& program,

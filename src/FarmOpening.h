@@ -14,6 +14,10 @@ namespace ombrel {
 // The demo farm in the user's data folder.
 std::filesystem::path defaultFarm();
 
+// The journal of changes of the farm in farmDir (the demo farm when empty), in the user's data
+// folder: one for each farm folder, named after the folder.
+std::filesystem::path farmJournal(const std::string& farmDir);
+
 // The farm in farmDir, or the demo farm (created first when missing) when farmDir is empty;
 // nullptr after setting why in reason. program names the program in the note written when the
 // demo farm is created.

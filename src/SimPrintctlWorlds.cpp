@@ -30,6 +30,7 @@ class SimWorlds : public printctl::WorldFactory {
         }
         return std::make_unique<SimWorld>(std::move(farm));
     }
+    std::filesystem::path journalFile(printctl::World&) override { return farmJournal(farmDir_); }
 
   private:
     const std::string farmDir_;

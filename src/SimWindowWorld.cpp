@@ -33,14 +33,17 @@ app::FileDialogDisks simulatedDisks(sim::SimStore& store) {
 
 class SimWindowWorld : public WindowWorld {
   public:
-    explicit SimWindowWorld(std::unique_ptr<sim::SimFarm> farm) : farm_(std::move(farm)) {}
+    SimWindowWorld(std::unique_ptr<sim::SimFarm> farm, std::string farmDir)
+        : farm_(std::move(farm)), farmDir_(std::move(farmDir)) {}
     platform::Platform platform() override { return farm_->platform(); }
     void fitBoxes(app::QtMessageBoxes& boxes) override {
         boxes.setDisks(simulatedDisks(farm_->store()));
     }
+    std::filesystem::path journalFile() override { return farmJournal(farmDir_); }
 
   private:
     std::unique_ptr<sim::SimFarm> farm_;
+    const std::string farmDir_;
 };
 
 }  // namespace
@@ -50,7 +53,7 @@ std::unique_ptr<WindowWorld> openWindowWorld(const std::string& farmDir, std::st
     if (!farm) {
         return nullptr;
     }
-    return std::make_unique<SimWindowWorld>(std::move(farm));
+    return std::make_unique<SimWindowWorld>(std::move(farm), farmDir);
 }
 
 }  // namespace ombrel

@@ -2,6 +2,7 @@
 // reached through the Windows API and the farm library.
 
 #include "PrintctlWorlds.h"
+#include "Win32FarmJournal.h"
 #include "Win32FarmRefusal.h"
 #include "platform/win32/Win32Platform.h"
 
@@ -28,6 +29,9 @@ class Win32Worlds : public printctl::WorldFactory {
             return nullptr;
         }
         return std::make_unique<Win32World>();
+    }
+    std::filesystem::path journalFile(printctl::World& world) override {
+        return win32FarmJournal(world.platform().farm);
     }
 
   private:

@@ -1,5 +1,6 @@
 // The window's world on Windows: the machine it runs on.
 
+#include "Win32FarmJournal.h"
 #include "Win32FarmRefusal.h"
 #include "WindowWorld.h"
 #include "platform/win32/Win32Platform.h"
@@ -13,6 +14,9 @@ class Win32WindowWorld : public WindowWorld {
     platform::Platform platform() override { return windows_.platform(); }
     // The file dialog is Windows' own: the machine's disks are the host's.
     void fitBoxes(app::QtMessageBoxes&) override {}
+    std::filesystem::path journalFile() override {
+        return win32FarmJournal(windows_.platform().farm);
+    }
 
   private:
     win32::Win32Platform windows_;

@@ -4,6 +4,7 @@
 // Windows and the farm its library reaches where it is built for Windows. The build picks
 // the file that opens it; the start-up never knows which.
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,8 @@ class WindowWorld {
     virtual platform::Platform platform() = 0;
     // Fits the boxes' file dialog to the world's disks.
     virtual void fitBoxes(app::QtMessageBoxes& boxes) = 0;
+    // The file of the farm's journal of changes in the user's data folder.
+    virtual std::filesystem::path journalFile() = 0;
 };
 
 // farmDir is --farm as given, "" when it was not. nullptr after setting why in reason.

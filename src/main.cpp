@@ -15,6 +15,8 @@
 #include "app/StartUp.h"
 #include "app/StartUpErrorBox.h"
 #include "core/AppContext.h"
+#include "journal/JournaledPlatform.h"
+#include "journal/OpenJournal.h"
 
 int main(int argc, char* argv[]) {
     using namespace ombrel;
@@ -41,7 +43,12 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     core::AppState state;
     app::QtMessageBoxes boxes;
-    core::AppContext context(world->platform(), state, boxes);
+    // Every change the user makes is recorded in the farm's journal before it is made.
+    const std::unique_ptr<core::ChangeJournal> journal =
+        journal::OpenJournal(world->journalFile(), journal::JournalUser(world->platform().system));
+    journal::JournaledPlatform journaled(world->platform(), *journal);
+    core::AppContext context(journaled.platform(), state, boxes);
+    context.journal = journal.get();
     app::MainWindow window(context);
     boxes.setOwner(&window);
     world->fitBoxes(boxes);

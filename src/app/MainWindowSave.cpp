@@ -6,6 +6,7 @@
 #include "client/ClientSettings.h"
 #include "client/ClientTab.h"
 #include "controller/ControllerSave.h"
+#include "core/ChangeAction.h"
 #include "core/Text.h"
 #include "diagnostics/FileInformation.h"
 #include "remote/NTService.h"
@@ -98,6 +99,11 @@ void MainWindow::ReadRegistryBtn_Click() {
 
 void MainWindow::SaveAllToRegistry(int fromTab) {
     core::AppState& state = context_.state;
+    const core::ChangeAction action(context_,
+                                    fromTab == SettingsTabIndex ? "Save" : "Save client settings");
+    if (!action) {
+        return;
+    }
     context_.WriteTrace(kSaveRule);
     context_.WriteTrace("---- Saving to registry from tab " + std::to_string(fromTab) + "---");
     context_.WriteTrace(kSaveRule);
@@ -153,6 +159,10 @@ void MainWindow::DelRegBtn_Click() {
             "Caution !") != core::BoxAnswer::Yes) {
         return;
     }
+    const core::ChangeAction action(context_, "Delete reg key");
+    if (!action) {
+        return;
+    }
     core::AppState& state = context_.state;
     remote::RemoteRegistry registry(context_);
     registry.DeleteKey(platform::HKEY_LOCAL_MACHINE, "Software\\Ombrel\\Print\\UPDDevmode",
@@ -167,6 +177,10 @@ void MainWindow::ClientRetention_Click() {
                                   "all its contents. Are you sure ?",
                                   core::BoxButtons::YesNo, core::BoxIcon::Question,
                                   "Caution !") != core::BoxAnswer::Yes) {
+        return;
+    }
+    const core::ChangeAction action(context_, "Clean Printer Properties");
+    if (!action) {
         return;
     }
     core::WaitWindow& wait = context_.wait();

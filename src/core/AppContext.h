@@ -1,8 +1,9 @@
 #pragma once
-// What the tool's modules are handed: the platform, the process-wide state, the trace and
-// the boxes.
+// What the tool's modules are handed: the platform, the process-wide state, the trace, the
+// boxes and the journal of changes.
 
 #include "core/AppState.h"
+#include "core/ChangeJournal.h"
 #include "core/MessageBoxes.h"
 #include "core/Trace.h"
 #include "core/WaitWindow.h"
@@ -27,6 +28,8 @@ struct AppContext {
     MessageBoxes& boxes;
     Trace trace;
     WaitWindow* waitWindow = nullptr;
+    // Where the changes of the user's actions are recorded; none in tests that do not look.
+    ChangeJournal* journal = nullptr;
 
   private:
     mutable NoWaitWindow noWaitWindow;

@@ -24,6 +24,8 @@ int Import(Session& session, const Invocation& invocation);
 int Events(Session& session, const Invocation& invocation);
 int Sessions(Session& session, const Invocation& invocation);
 int Policy(Session& session, const Invocation& invocation);
+int History(Session& session, const Invocation& invocation);
+int Restore(Session& session, const Invocation& invocation);
 
 // The changes for one server.
 struct ServerRequest {

@@ -98,9 +98,9 @@ bool readSetRequest(const std::string& word, const std::vector<std::string>& fla
     return true;
 }
 
-constexpr std::array<const char*, 11> kCommands{"servers", "show",     "set",    "diff",
-                                                "restart", "files",    "export", "import",
-                                                "events",  "sessions", "policy"};
+constexpr std::array<const char*, 13> kCommands{
+    "servers", "show",   "set",      "diff",   "restart", "files",  "export",
+    "import",  "events", "sessions", "policy", "history", "restore"};
 
 // The whole text a decimal number that fits 32 bits: a session number, --parallel.
 bool readNumber(const std::string& text, int& number) {
@@ -248,6 +248,18 @@ ParsedInvocation ParseInvocation(const std::vector<std::string>& arguments) {
         ->required();
     policy->add_option("SESSION-ID", sessionId, "The session's number, as sessions lists it")
         ->required();
+    std::string entry;
+    app.add_subcommand("history",
+                       "The journal of changes, newest first: each entry's number, time, "
+                       "user, action and servers; with ENTRY, what it changed, before -> after")
+        ->add_option("ENTRY", entry, "An entry's number");
+    auto* restore = app.add_subcommand(
+        "restore",
+        "Put back what an entry of the journal changed, on its servers or on those named; a "
+        "value changed since the entry is left as it is unless --force");
+    restore->add_option("ENTRY", entry, "The entry's number, as history lists it")->required();
+    restore->add_flag("--dry-run", invocation.set.dryRun, "Print what would be put back");
+    restore->add_flag("--force", invocation.force, "Also put back values changed since");
     std::string word, compression, debug, fonts;
     std::vector<std::string> flags;
     set->add_option("--word", word, "Write this DefaultPrnFlags (decimal or 0x hex)")
@@ -307,6 +319,17 @@ ParsedInvocation ParseInvocation(const std::vector<std::string>& arguments) {
         parsed.exitCode = kBadInput;
         parsed.errors =
             std::string(kProgram) + ": the session number " + sessionId + " is not a number\n";
+    }
+    if ((invocation.command == "history" || invocation.command == "restore") && !entry.empty()) {
+        int number = 0;
+        if (!readNumber(entry, number) || number < 1) {
+            parsed.exitNow = true;
+            parsed.exitCode = kBadInput;
+            parsed.errors = std::string(kProgram) + ": the entry " + entry +
+                            " is not an entry's number; history lists them\n";
+            return parsed;
+        }
+        invocation.entry = number;
     }
     if (invocation.command == "set") {
         std::string why;

@@ -47,6 +47,8 @@ struct Invocation {
     std::string policyServer;         // of policy
     int sessionId = 0;                // of policy
     std::string file;                 // of export ("-" for standard output) and import
+    std::int64_t entry = 0;           // of history (0: every entry) and restore
+    bool force = false;               // of restore: also over values changed since the entry
 };
 
 inline constexpr int kDone = 0;

@@ -3,7 +3,9 @@
 // checked before the first write, so a refused combination leaves the whole farm as it was.
 
 #include <map>
+#include <optional>
 
+#include "core/ChangeAction.h"
 #include "core/WindowsError.h"
 #include "platform/Registry.h"
 #include "printctl/Commands.h"
@@ -148,6 +150,15 @@ int ApplySettings(Session& session, const Invocation& invocation,
         });
     for (const Checked& server : checked) {
         if (server.refused) {
+            return kBadInput;
+        }
+    }
+    // What each server holds is recorded in the journal before it is overwritten; a journal
+    // that cannot be written refuses the run before any server is.
+    std::optional<core::ChangeAction> action;
+    if (!dryRun) {
+        action.emplace(session.context(), "ombrel-printctl " + invocation.command);
+        if (!*action) {
             return kBadInput;
         }
     }

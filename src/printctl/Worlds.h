@@ -4,6 +4,7 @@
 // farm; the program says how (the simulated farm's folder here, the Windows functions on
 // Windows), the command line never knows which.
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,8 @@ class WorldFactory {
     virtual ~WorldFactory() = default;
     // A fresh world of its own; nullptr after setting why in reason. Called from any thread.
     virtual std::unique_ptr<World> open(std::string& reason) = 0;
+    // The file of the farm's journal of changes, in the user's data folder; asked once.
+    virtual std::filesystem::path journalFile(World& world) = 0;
 };
 
 }  // namespace ombrel::printctl

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "core/ChangeAction.h"
 #include "upd/ExclusionList.h"
 #include "widgets/Controls.h"
 
@@ -73,6 +74,10 @@ void DisabledDriversSelection::SaveExclusionList() {
     for (int i = 0; i < ServerDriversToDisable->count(); ++i) {
         const QListWidgetItem* item = ServerDriversToDisable->item(i);
         entries.push_back({fromWidgetText(item->text()), item->isSelected()});
+    }
+    const core::ChangeAction action(context_, "Select drivers to disable");
+    if (!action) {
+        return;
     }
     StoreExclusionList(context_, entries);
     accept();

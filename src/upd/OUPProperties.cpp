@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "core/ChangeAction.h"
 #include "upd/PaperSizes.h"
 
 namespace ombrel::upd {
@@ -343,6 +344,10 @@ void OUPProperties::Command1_Click() {
 }
 
 void OUPProperties::Command2_Click() {
+    const core::ChangeAction action(context_, "OUP Options");
+    if (!action) {
+        return;
+    }
     if (SaveUPDDevmode(context_, choices())) {
         hide();
     }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/Audit.h"
+#include "core/ChangeAction.h"
 #include "core/Text.h"
 #include "platform/AsciiText.h"
 #include "platform/CodePage.h"
@@ -224,6 +225,10 @@ void UPDReinstall::ReInstall_Click() {
         lastBackslash == std::string::npos ? std::string() : chosen.substr(0, lastBackslash + 1);
     context_.WriteTrace("UPDFileLocation=" + folder);
     if (folder.empty()) {
+        return;
+    }
+    const core::ChangeAction action(context_, "Re-install");
+    if (!action) {
         return;
     }
 

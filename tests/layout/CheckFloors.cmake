@@ -8,7 +8,7 @@
 # the core every subsystem uses; the control kit; the subsystems, each using only those below
 # it in the list; beside the window on top, the command line, which uses the subsystems but no
 # control or window.
-set(subsystems remote farm settings controller sessions upd client eventlog diagnostics)
+set(subsystems journal remote farm settings controller sessions upd client eventlog diagnostics)
 
 function(allowed_for folder out)
   set(allowed platform)

@@ -55,8 +55,10 @@ inline std::unique_ptr<ombrel::test::TempFarm> demoFarm() {
     return demo;
 }
 
+// The journal of changes goes to a data folder beside the farm, never to the user's own.
 inline ProgramRun printctl(const std::filesystem::path& farm, const std::string& arguments) {
-    return runProgram(OMBREL_PRINTCTL_BINARY, "--farm '" + farm.string() + "' " + arguments);
+    return runProgram(OMBREL_PRINTCTL_BINARY, "--farm '" + farm.string() + "' " + arguments,
+                      "XDG_DATA_HOME='" + (farm.parent_path() / "data").string() + "'");
 }
 
 inline ProgramRun farmsim(const std::filesystem::path& farm, const std::string& arguments) {

@@ -1,0 +1,21 @@
+#pragma once
+// The journal of changes as people read it, in the window's history and on the command line.
+
+#include <string>
+
+#include "core/ChangeJournal.h"
+
+namespace ombrel::journal {
+
+// Local time as "2026-12-11 14:02:03".
+std::string FormatTime(std::int64_t secondsSince1970);
+// "Save of 2026-12-11 14:02:03 by alice".
+std::string EntrySummary(const core::JournalEntry& entry);
+// Where a change lands: "HKLM\Software\Ombrel\Print\DefaultPrnFlags", "HKLM\...\Key (key)" for
+// a key itself, or a file's path.
+std::string DescribeTarget(const core::JournalChange& change);
+// One side of a change: "(absent)", a number, a text, items, bytes in hexadecimal; for a key
+// "(present)"; for a file its size, or the note kept instead of its bytes.
+std::string DescribeValue(const core::JournalChange& change, const core::JournalValue& value);
+
+}  // namespace ombrel::journal
