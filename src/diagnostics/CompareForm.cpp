@@ -6,6 +6,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "widgets/Controls.h"
 
 namespace ombrel::diagnostics {
@@ -15,6 +17,8 @@ namespace {
 constexpr const char* kCsvFilter = "CSV files (*.csv)|*.csv";
 // What the window leaves of the screen around itself, frame and panels included.
 constexpr double kScreenShare = 0.9;
+// Room for a release ("LMS4.5 UPK03") without the columns of short texts looking cramped.
+constexpr int kLeastColumnWidth = 110;
 
 std::string legendOf(const ComparisonGrid& grid) {
     if (grid.reference < 0) {
@@ -103,27 +107,35 @@ void CompareForm::fillGrid() {
     CompareGrid->resizeColumnsToContents();
     CompareGrid->resizeRowsToContents();
     CompareGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    for (int c = 0; c < CompareGrid->columnCount(); ++c) {
+        CompareGrid->setColumnWidth(c, std::max(CompareGrid->columnWidth(c), kLeastColumnWidth));
+    }
+    // Nothing chosen yet: no cell stands out but the differences.
+    CompareGrid->setCurrentCell(-1, -1);
 }
 
 void CompareForm::sizeToGrid() {
-    const QMargins margins = layout()->contentsMargins();
-    int width = CompareGrid->verticalHeader()->sizeHint().width() + 2 * CompareGrid->frameWidth() +
-                CompareGrid->verticalScrollBar()->sizeHint().width() + margins.left() +
-                margins.right();
-    for (int c = 0; c < CompareGrid->columnCount(); ++c) {
-        width += CompareGrid->columnWidth(c);
-    }
-    int height = CompareGrid->horizontalHeader()->sizeHint().height() +
-                 2 * CompareGrid->frameWidth() + sizeHint().height();
-    for (int r = 0; r < CompareGrid->rowCount(); ++r) {
-        height += CompareGrid->rowHeight(r);
-    }
     const QSize screen = (parentWidget() != nullptr ? parentWidget()->screen() : this->screen())
                              ->availableGeometry()
                              .size();
-    resize(std::min(std::max(width, sizeHint().width()),
-                    static_cast<int>(screen.width() * kScreenShare)),
-           std::min(height, static_cast<int>(screen.height() * kScreenShare)));
+    const QSize most(static_cast<int>(screen.width() * kScreenShare),
+                     static_cast<int>(screen.height() * kScreenShare));
+    // The legend, the buttons and the margins around the grid.
+    const QSize around = sizeHint() - CompareGrid->sizeHint();
+    QSize grid;
+    grid.rwidth() = CompareGrid->verticalHeader()->sizeHint().width() +
+                    CompareGrid->horizontalHeader()->length() + 2 * CompareGrid->frameWidth();
+    grid.rheight() = CompareGrid->horizontalHeader()->sizeHint().height() +
+                     CompareGrid->verticalHeader()->length() + 2 * CompareGrid->frameWidth();
+    QSize size = grid + around;
+    // A grid cut short in one direction scrolls, and its scroll bar takes room in the other.
+    if (size.height() > most.height()) {
+        size.rwidth() += CompareGrid->verticalScrollBar()->sizeHint().width();
+    }
+    if (size.width() > most.width()) {
+        size.rheight() += CompareGrid->horizontalScrollBar()->sizeHint().height();
+    }
+    resize(size.expandedTo(minimumSizeHint()).boundedTo(most));
 }
 
 void CompareForm::SaveCsvBtn_Click() {
