@@ -214,6 +214,18 @@ TEST_F(CompareTest, OfflineServersAreMarkedAndTheGridIsSavedAsCsv) {
               "ombprn.dll,LMS4.5 UPK03,AU 5.0 / 2008,\r\n"
               "vqupdrv.dll,LMS4.5 UPK03,AU 5.0 / 2008,\r\n"
               "vqupdui.dll,LMS4.5 UPK03,AU 5.0 / 2008,\r\n");
+
+    // A folder that is not there: the administrator is told, and nothing is written.
+    start.boxes.typedTexts.push_back("C:\\Missing\\compare.csv");
+    start.boxes.boxes.clear();
+    form.SaveCsvBtn->click();
+    ASSERT_EQ(start.boxes.boxes.size(), 2u);
+    EXPECT_EQ(start.boxes.boxes[1],
+              (test::RecordedBox{
+                  "The comparison could not be saved to C:\\Missing\\compare.csv:\r\n"
+                  "The system cannot find the path specified. (error 3)",
+                  "Ombrel Printing Tool", core::BoxIcon::Exclamation, core::BoxButtons::Ok}));
+    EXPECT_FALSE(std::filesystem::exists(reports.parent_path() / "Missing"));
 }
 
 // As a save leaves them out: the tree's mark stands until the server is ticked again.
