@@ -21,6 +21,10 @@ class SilentBoxes : public core::MessageBoxes {
                              const std::string&) override {
         return {};
     }
+    std::string saveFileName(const std::string&, const std::string&, const std::string&,
+                             const std::string&) override {
+        return {};
+    }
 };
 
 }  // namespace ombrel::fuzz

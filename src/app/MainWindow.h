@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QLabel>
+#include <QPointer>
 #include <QStyle>
 #include <QTabWidget>
 
@@ -15,6 +16,7 @@
 
 #include "app/SettingDescriptions.h"
 #include "core/AppContext.h"
+#include "diagnostics/CompareForm.h"
 #include "farm/ServerTree.h"
 
 namespace ombrel::settings {
@@ -137,6 +139,11 @@ class MainWindow : public QWidget {
     void OUPDOptions_Click();
     // The universal printer dialog once loaded; it stays loaded for the rest of the run.
     upd::OUPProperties* oupProperties() const { return oupProperties_; }
+    // "Compare...": reads the ticked servers with the wait window's progress and shows them
+    // side by side in the Compare window, which replaces one still open.
+    void CompareBtn_Click();
+    // The Compare window while it is open, else nullptr.
+    diagnostics::CompareForm* compareForm() const { return compareForm_; }
 
     // Shows the farm and its servers in the tree and ticks the local server (start-up).
     void POPULATESERVERLIST();
@@ -181,6 +188,8 @@ class MainWindow : public QWidget {
     void connectServerTree();
     void SeveralSelected(int count, const QString& summary);
     void ReadSingleSelectedServer();
+    // "Compare..." follows the ticks of the tree, whether the user or the code made them.
+    void UpdateCompareAvailable();
     // Queues ShowPendingWarning when the read left a warning: it runs after the read, once
     // the event loop gets control back.
     void QueuePendingWarning();
@@ -196,8 +205,9 @@ class MainWindow : public QWidget {
     bool compact_ = false;
     QStyle* compactTabStyle_ = nullptr;  // a child made after the tabs, so it outlives them
     std::unique_ptr<WaitWindowLoader> waitLoader_;
-    Form1* form1_ = nullptr;                       // a child of the window once loaded
-    upd::OUPProperties* oupProperties_ = nullptr;  // a child of the window once loaded
+    Form1* form1_ = nullptr;                          // a child of the window once loaded
+    upd::OUPProperties* oupProperties_ = nullptr;     // a child of the window once loaded
+    QPointer<diagnostics::CompareForm> compareForm_;  // deletes itself when closed
     QHash<const QObject*, const SettingDescription*> described_;
 };
 

@@ -1,11 +1,15 @@
 // The main window's answers to the server tree: the summary under it, the settings shown for
-// the selection, and the notices that depend on the tab shown.
+// the selection, the notices that depend on the tab shown, and the comparison of the ticked
+// servers.
 
 #include "app/MainWindow.h"
 #include "client/ClientTab.h"
+#include "diagnostics/CompareForm.h"
+#include "diagnostics/ServerComparison.h"
 #include "farm/FarmDiscovery.h"
 #include "farm/Selection.h"
 #include "farm/ServerTree.h"
+#include "settings/SettingsTab.h"
 #include "widgets/Controls.h"
 
 namespace ombrel::app {
@@ -30,6 +34,39 @@ void MainWindow::connectServerTree() {
     connect(TreeView1, &farm::ServerTree::SeveralSelected, this, &MainWindow::SeveralSelected);
     connect(TreeView1, &farm::ServerTree::SelectionChanged, this,
             &MainWindow::ReadSingleSelectedServer);
+    // The tree's own signals are blocked while code ticks its nodes; its model still reports
+    // every tick.
+    const QAbstractItemModel* ticks = TreeView1->model();
+    connect(ticks, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
+                if (roles.isEmpty() || roles.contains(Qt::CheckStateRole)) {
+                    UpdateCompareAvailable();
+                }
+            });
+    connect(ticks, &QAbstractItemModel::rowsInserted, this, &MainWindow::UpdateCompareAvailable);
+    connect(ticks, &QAbstractItemModel::rowsRemoved, this, &MainWindow::UpdateCompareAvailable);
+    connect(ticks, &QAbstractItemModel::modelReset, this, &MainWindow::UpdateCompareAvailable);
+    connect(settingsTab, &settings::SettingsTab::CompareRequested, this,
+            &MainWindow::CompareBtn_Click);
+}
+
+void MainWindow::UpdateCompareAvailable() {
+    settingsTab->SetCompareAvailable(TreeView1->TickedServers().size() >= 2);
+}
+
+void MainWindow::CompareBtn_Click() {
+    std::vector<diagnostics::ServerToCompare> servers;
+    for (const farm::ServerTree::TickedServer& server : TreeView1->TickedServers()) {
+        servers.push_back({server.name, server.offline});
+    }
+    context_.WriteTrace("Comparing " + std::to_string(servers.size()) + " servers");
+    diagnostics::ComparisonGrid grid =
+        diagnostics::GridOf(diagnostics::ReadServersToCompare(context_, servers));
+    if (compareForm_ != nullptr) {
+        compareForm_->close();
+    }
+    compareForm_ = new diagnostics::CompareForm(context_, std::move(grid), this);
+    compareForm_->show();
 }
 
 void MainWindow::SeveralSelected(int count, const QString& summary) {

@@ -81,7 +81,7 @@ std::string QtMessageBoxes::openFileName(const std::string& filter,
                                          const std::string& initialFolder,
                                          const std::string& title) {
     if (disks_) {
-        return openOnDisks(fileDialogFilter(filter), defaultExtension, initialFolder, title);
+        return onDisks(false, fileDialogFilter(filter), defaultExtension, initialFolder, title);
     }
     const QString chosen = QFileDialog::getOpenFileName(owner_, widgets::toWidgetText(title),
                                                         widgets::toWidgetText(initialFolder),
@@ -90,9 +90,28 @@ std::string QtMessageBoxes::openFileName(const std::string& filter,
     return path.size() > kMaxChosenPath ? std::string() : path;
 }
 
-std::string QtMessageBoxes::openOnDisks(const QString& filter, const std::string& defaultExtension,
-                                        const std::string& initialFolder,
-                                        const std::string& title) {
+std::string QtMessageBoxes::saveFileName(const std::string& filter,
+                                         const std::string& defaultExtension,
+                                         const std::string& initialFolder,
+                                         const std::string& title) {
+    if (disks_) {
+        return onDisks(true, fileDialogFilter(filter), defaultExtension, initialFolder, title);
+    }
+    QFileDialog dialog(owner_, widgets::toWidgetText(title), widgets::toWidgetText(initialFolder),
+                       fileDialogFilter(filter));
+    dialog.setObjectName(QStringLiteral("FileDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(widgets::toWidgetText(defaultExtension));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return "";
+    }
+    std::string path = widgets::fromWidgetText(dialog.selectedFiles().front());
+    return path.size() > kMaxChosenPath ? std::string() : path;
+}
+
+std::string QtMessageBoxes::onDisks(bool saving, const QString& filter,
+                                    const std::string& defaultExtension,
+                                    const std::string& initialFolder, const std::string& title) {
     QList<QUrl> places;
     for (const auto& [name, folder] : disks_->drives) {
         places << QUrl::fromLocalFile(QString::fromStdString(folder));
@@ -105,7 +124,8 @@ std::string QtMessageBoxes::openOnDisks(const QString& filter, const std::string
     QFileDialog dialog(owner_, widgets::toWidgetText(title), start, filter);
     dialog.setObjectName(QStringLiteral("FileDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setDefaultSuffix(widgets::toWidgetText(defaultExtension));
     dialog.setSidebarUrls(places);
     dialog.resize(760, 480);

@@ -24,10 +24,12 @@ class QtMessageBoxes : public core::MessageBoxes {
                          const std::string& defaultText) override;
     std::string openFileName(const std::string& filter, const std::string& defaultExtension,
                              const std::string& initialFolder, const std::string& title) override;
+    std::string saveFileName(const std::string& filter, const std::string& defaultExtension,
+                             const std::string& initialFolder, const std::string& title) override;
 
   private:
-    std::string openOnDisks(const QString& filter, const std::string& defaultExtension,
-                            const std::string& initialFolder, const std::string& title);
+    std::string onDisks(bool saving, const QString& filter, const std::string& defaultExtension,
+                        const std::string& initialFolder, const std::string& title);
 
     QPointer<QWidget> owner_;
     std::optional<FileDialogDisks> disks_;

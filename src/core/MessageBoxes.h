@@ -25,6 +25,11 @@ class MessageBoxes {
     virtual std::string openFileName(const std::string& filter, const std::string& defaultExtension,
                                      const std::string& initialFolder,
                                      const std::string& title) = 0;
+    // The path to save to, chosen or typed; "" when the user cancels. A path without an
+    // extension takes defaultExtension.
+    virtual std::string saveFileName(const std::string& filter, const std::string& defaultExtension,
+                                     const std::string& initialFolder,
+                                     const std::string& title) = 0;
 
     // The common case: an OK box with the application title.
     void message(const std::string& text, BoxIcon icon = BoxIcon::None) {

@@ -242,6 +242,19 @@ void ServerTree::TickLocalComputer() {
     }
 }
 
+std::vector<ServerTree::TickedServer> ServerTree::TickedServers() const {
+    std::vector<TickedServer> ticked;
+    const QTreeWidgetItem* root = nodeByKey(this, "Farm");
+    for (int i = 0; root != nullptr && i < root->childCount(); ++i) {
+        const QTreeWidgetItem* node = root->child(i);
+        if (node->checkState(0) == Qt::Checked) {
+            ticked.push_back(
+                {widgets::fromWidgetText(node->data(0, kKeyRole).toString()), isOffline(node)});
+        }
+    }
+    return ticked;
+}
+
 void ServerTree::ItemChanged(QTreeWidgetItem* node) {
     const std::optional<int> tick = tickOf(node, Qt::CheckStateRole);
     const std::optional<int> last = tickOf(node, kLastTickRole);

@@ -8,6 +8,7 @@
 #include <QTreeWidget>
 
 #include <string>
+#include <vector>
 
 #include "core/AppContext.h"
 
@@ -36,6 +37,14 @@ class ServerTree : public QTreeWidget {
     void TickLocalComputer();
     // The node handler: runs after the user changed a node's tick, never for a tick from code.
     void TreeView1_NodeCheck(QTreeWidgetItem* node);
+
+    // The servers whose nodes are ticked, in the tree's order, by the names the farm gives
+    // them; offline is set for those the tree marked offline.
+    struct TickedServer {
+        std::string name;
+        bool offline = false;
+    };
+    std::vector<TickedServer> TickedServers() const;
 
   signals:
     // The settings shown no longer belong to the selection: ClearAllSettings.

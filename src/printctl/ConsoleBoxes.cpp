@@ -50,4 +50,9 @@ std::string ConsoleBoxes::openFileName(const std::string&, const std::string&, c
     return "";
 }
 
+std::string ConsoleBoxes::saveFileName(const std::string&, const std::string&, const std::string&,
+                                       const std::string&) {
+    return "";
+}
+
 }  // namespace ombrel::printctl

@@ -21,6 +21,8 @@ class ConsoleBoxes : public core::MessageBoxes {
                          const std::string& defaultText) override;
     std::string openFileName(const std::string& filter, const std::string& defaultExtension,
                              const std::string& initialFolder, const std::string& title) override;
+    std::string saveFileName(const std::string& filter, const std::string& defaultExtension,
+                             const std::string& initialFolder, const std::string& title) override;
 
     // The server the following boxes are about; "" for none.
     void setServer(const std::string& server) { server_ = server; }

@@ -18,21 +18,8 @@ nlohmann::json textOrNull(const std::string& text) {
 
 }  // namespace
 
-ServerValues ReadValues(Session& session) {
-    core::AppContext& context = session.context();
-    settings::ReadServerValues(context);
-    const core::AppState& state = context.state;
-    ServerValues values;
-    values.word = static_cast<std::uint32_t>(settings::flagWordToInt32(state.OMBFlags));
-    values.compressionLevel = state.CompressionLevel;
-    values.debugFlags = state.DebugFlags;
-    values.includeFonts = state.FontSettings;
-    values.disablePrintOptimizations = state.DisablePrintOptimizations;
-    return values;
-}
-
 ServerValues ReadSavedValues(Session& session) {
-    ServerValues values = ReadValues(session);
+    ServerValues values = settings::ReadValues(session.context());
     // The window reads the list only on a system with XPS, but a save writes it everywhere.
     values.driverList =
         remote::textOf(remote::RemoteRegistry(session.context())
@@ -44,51 +31,25 @@ ServerValues ReadSavedValues(Session& session) {
 ServerReport ReadServer(Session& session, const std::string& server, bool withFiles) {
     ServerReport report;
     const int mark = session.beginServer(server);
+    report.reading = diagnostics::ReadServerSettings(session.context(), withFiles);
     report.json = {{"server", server}, {"online", true}};
-    report.json.update(ValuesJson(ReadValues(session)));
-    if (!withFiles) {
-        report.troubled = session.troubledSince(mark);
-        return report;
+    report.json.update(ValuesJson(report.reading.values));
+    if (withFiles) {
+        const diagnostics::ComponentInventory& inventory = report.reading.inventory;
+        report.json["files"] = FilesJson(inventory);
+        report.json["duplicate"] = inventory.duplicate.empty()
+                                       ? nlohmann::json(nullptr)
+                                       : nlohmann::json(inventory.duplicate);
     }
-    report.inventory = diagnostics::ExamineComponentFiles(session.context());
-    // The window would show the duplicate once it is active again; here it is part of the
-    // answer.
-    session.context().state.PendingWarning.clear();
-    report.json["files"] = FilesJson(report.inventory);
-    report.json["duplicate"] = report.inventory.duplicate.empty()
-                                   ? nlohmann::json(nullptr)
-                                   : nlohmann::json(report.inventory.duplicate);
     report.troubled = session.troubledSince(mark);
     return report;
-}
-
-std::vector<std::string> FlagNames(std::uint32_t word) {
-    std::vector<std::string> names;
-    for (const settings::FlagBit& bit : settings::flagBits()) {
-        if ((word & bit.mask) != 0) {
-            names.emplace_back(bit.box);
-        }
-    }
-    return names;
-}
-
-std::vector<std::string> UnknownBitNames(std::uint32_t word) {
-    const std::uint32_t unknown = settings::unknownBits(word);
-    std::vector<std::string> names;
-    for (int i = 0; i < 32; ++i) {
-        const std::uint32_t bit = 1u << i;
-        if ((unknown & bit) != 0) {
-            names.push_back(settings::FlagHex(static_cast<std::int32_t>(bit)));
-        }
-    }
-    return names;
 }
 
 nlohmann::json ValuesJson(const ServerValues& values) {
     return {{"DefaultPrnFlags", values.word},
             {"hex", settings::FlagHex(static_cast<std::int32_t>(values.word))},
-            {"flags", FlagNames(values.word)},
-            {"unknownBits", UnknownBitNames(values.word)},
+            {"flags", settings::FlagNames(values.word)},
+            {"unknownBits", settings::UnknownBitNames(values.word)},
             {"CompressionLevel", textOrNull(values.compressionLevel)},
             {"DebugFlags", textOrNull(values.debugFlags)},
             {"IncludeFonts", textOrNull(values.includeFonts)},
@@ -102,13 +63,10 @@ nlohmann::json FilesJson(const diagnostics::ComponentInventory& inventory) {
             files.push_back({{"file", file.name}, {"error", file.error}});
             continue;
         }
-        // The release table's label runs on from the date: " - LMS4.0 UPK05".
-        const std::string release =
-            file.release.rfind(" - ", 0) == 0 ? file.release.substr(3) : file.release;
         files.push_back({{"file", file.name},
                          {"size", file.size},
                          {"date", file.date},
-                         {"release", release},
+                         {"release", diagnostics::ReleaseText(file)},
                          {"private", file.privateBuild}});
     }
     return files;

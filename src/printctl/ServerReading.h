@@ -11,37 +11,23 @@
 #include <nlohmann/json.hpp>
 
 #include "diagnostics/FileInformation.h"
+#include "diagnostics/SettingRows.h"
 #include "printctl/Session.h"
+#include "settings/ServerSettings.h"
 
 namespace ombrel::printctl {
 
-// The values of the settings tab, each in the text form the registry reading gives ("" when
-// the value is absent).
-struct ServerValues {
-    std::uint32_t word = 0;  // DefaultPrnFlags
-    std::string compressionLevel;
-    std::string debugFlags;
-    std::string includeFonts;
-    short disablePrintOptimizations = 0;
-    std::string driverList;  // of the universal print drivers; only ReadSavedValues reads it
-};
+using settings::ServerValues;
 
-// Reads the values of the server the session works on, as the window's read does.
-ServerValues ReadValues(Session& session);
-// The same and "Driver List": every value a save writes, for set, import and export. show and
+// Every value a save writes, "Driver List" included, for set, import and export. show and
 // diff leave the list out, which spares each server its round trips.
 ServerValues ReadSavedValues(Session& session);
-
-// The boxes whose bits are set, in the order of the bits.
-std::vector<std::string> FlagNames(std::uint32_t word);
-// Each set bit without a box, in the window's hexadecimal form.
-std::vector<std::string> UnknownBitNames(std::uint32_t word);
 
 // Everything show tells of one server, as JSON and with the files as examined; troubled when
 // the read raised a warning or an error.
 struct ServerReport {
     nlohmann::json json;
-    diagnostics::ComponentInventory inventory;
+    diagnostics::ServerReading reading;
     bool troubled = false;
 };
 // Without withFiles, the report has no "files" and no "duplicate".

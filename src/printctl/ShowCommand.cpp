@@ -55,7 +55,7 @@ int Show(Session& session, const Invocation& invocation) {
             ServerReport report = ReadServer(worker, selected[i], !invocation.noFiles);
             if (!invocation.json) {
                 printServer(worker.out(), report.json,
-                            invocation.noFiles ? nullptr : &report.inventory);
+                            invocation.noFiles ? nullptr : &report.reading.inventory);
             }
             return report;
         });

@@ -182,6 +182,28 @@ std::uint32_t unknownBits(std::uint32_t word) {
     return word & ~known;
 }
 
+std::vector<std::string> FlagNames(std::uint32_t word) {
+    std::vector<std::string> names;
+    for (const FlagBit& bit : kBits) {
+        if ((word & bit.mask) != 0) {
+            names.emplace_back(bit.box);
+        }
+    }
+    return names;
+}
+
+std::vector<std::string> UnknownBitNames(std::uint32_t word) {
+    const std::uint32_t unknown = unknownBits(word);
+    std::vector<std::string> names;
+    for (int i = 0; i < 32; ++i) {
+        const std::uint32_t bit = 1u << i;
+        if ((unknown & bit) != 0) {
+            names.push_back(FlagHex(static_cast<std::int32_t>(bit)));
+        }
+    }
+    return names;
+}
+
 double generateFlagWord(const std::function<int(std::string_view box)>& stateOf,
                         const TraceSink& trace) {
     double word = 0;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ombrel::settings {
 
@@ -69,6 +70,11 @@ std::string interlockRefusal(std::uint32_t word);
 
 // The set bits of the word that have no box, which a save from the tab would drop.
 std::uint32_t unknownBits(std::uint32_t word);
+
+// The boxes whose bits are set, in the order of the bits.
+std::vector<std::string> FlagNames(std::uint32_t word);
+// Each set bit without a box, in the window's hexadecimal form.
+std::vector<std::string> UnknownBitNames(std::uint32_t word);
 
 using TraceSink = std::function<void(const std::string&)>;
 

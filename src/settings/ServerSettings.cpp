@@ -117,6 +117,18 @@ void ReadServerValues(core::AppContext& context) {
     context.WriteTrace("Font Handling from registry : " + state.FontSettings);
 }
 
+ServerValues ReadValues(core::AppContext& context) {
+    ReadServerValues(context);
+    const core::AppState& state = context.state;
+    ServerValues values;
+    values.word = static_cast<std::uint32_t>(flagWordToInt32(state.OMBFlags));
+    values.compressionLevel = state.CompressionLevel;
+    values.debugFlags = state.DebugFlags;
+    values.includeFonts = state.FontSettings;
+    values.disablePrintOptimizations = state.DisablePrintOptimizations;
+    return values;
+}
+
 XpsAvailability CheckXpsAvailability(core::AppContext& context) {
     XpsAvailability result;
     core::OSVersion(context);

@@ -4,6 +4,7 @@
 // boxes into ServerValuesToSave and shows what the read left in the state.
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -25,6 +26,21 @@ inline constexpr std::array<const char*, 4> kFontModes{"All", "Legacy", "None", 
 // A server without DefaultPrnFlags shows the word 0, not the previous server's word; a
 // DefaultPrnFlags that is not a number is refused with a message and shows 0 too.
 void ReadServerValues(core::AppContext& context);
+
+// The values of the settings tab as a read leaves them, each in the text form the registry
+// reading gives ("" when the value is absent): what the command line shows and what servers
+// are compared on.
+struct ServerValues {
+    std::uint32_t word = 0;  // DefaultPrnFlags
+    std::string compressionLevel;
+    std::string debugFlags;
+    std::string includeFonts;
+    short disablePrintOptimizations = 0;
+    std::string driverList;  // of the universal print drivers; ReadValues leaves it ""
+};
+
+// ReadServerValues, handed back instead of left in the state.
+ServerValues ReadValues(core::AppContext& context);
 
 // The XPS part of ReadDefaultPrnFlags: refreshes OSCode and, on "W2K8", reads "Driver List".
 struct XpsAvailability {

@@ -99,6 +99,7 @@ void SettingsTab::buildControls() {
     SaveRegistryBtn = makeButton(Frame4, "SaveRegistryBtn", "Save");
     ReadRegistryBtn = makeButton(Frame4, "ReadRegistryBtn", "Re-read");
     DelRegBtn = makeButton(Frame4, "DelRegBtn", "Delete reg key");
+    buildServerViews();
 
     Frame16 = makeFrame(this, "Frame16", " Font Handling  ");
     FontHandlingOptions = makeButton(Frame16, "FontHandlingOptions", "Options");
@@ -134,6 +135,26 @@ void SettingsTab::buildControls() {
     LabelTip->setObjectName(QStringLiteral("LabelTip"));
     LabelTip->setReadOnly(true);
     LabelTip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+}
+
+// A row of its own that takes only the room the frames leave at the foot of their column: it
+// asks the layout for no height, so that no frame or control of the tab moves for it.
+void SettingsTab::buildServerViews() {
+    ServerViews = new QWidget(this);
+    ServerViews->setObjectName(QStringLiteral("ServerViews"));
+    ServerViews->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+    CompareBtn = makeButton(ServerViews, "CompareBtn", "Compare...");
+    CompareBtn->setEnabled(false);
+    CompareBtn->setToolTip(
+        QStringLiteral("Shows the settings of the ticked servers side by side, the differences "
+                       "highlighted"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(CompareBtn);
+    buttons->addStretch();
+    auto* row = new QVBoxLayout(ServerViews);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addLayout(buttons);
+    row->addStretch();
 }
 
 void SettingsTab::buildLayout() {
@@ -236,6 +257,8 @@ void SettingsTab::arrangeFrames() {
         left->addStretch();
         QVBoxLayout* right = column({Frame2, Frame3, Frame14});
         right->addLayout(word_);
+        // The left column is the taller one here: the room is under the flag word.
+        right->addWidget(ServerViews, 1);
         frames_->addLayout(left, 1);
         frames_->addLayout(right, 1);
         return;
@@ -246,7 +269,8 @@ void SettingsTab::arrangeFrames() {
     grid->addWidget(Frame2, 0, 1);
     grid->addWidget(Frame3, 1, 1);
     QVBoxLayout* right = column({Frame6, Frame16, Frame4});
-    right->addStretch();
+    right->addWidget(ServerViews, 1);
+    right->addStretch(1);
     grid->addLayout(right, 0, 2, 2, 1);
     grid->addWidget(Frame14, 2, 0, 1, 2);
     grid->addLayout(word_, 2, 2);
@@ -275,6 +299,7 @@ void SettingsTab::connectHandlers() {
     connect(SaveRegistryBtn, &QPushButton::clicked, this, &SettingsTab::SaveRequested);
     connect(ReadRegistryBtn, &QPushButton::clicked, this, &SettingsTab::ReReadRequested);
     connect(DelRegBtn, &QPushButton::clicked, this, &SettingsTab::DeleteKeyRequested);
+    connect(CompareBtn, &QPushButton::clicked, this, &SettingsTab::CompareRequested);
     connect(Flag2Decode, &QPushButton::clicked, this, &SettingsTab::DecodeRequested);
     connect(SelectBtn, &QPushButton::clicked, this, &SettingsTab::SelectAllRequested);
     connect(ClearBtn, &QPushButton::clicked, this, &SettingsTab::ClearAllRequested);
@@ -421,6 +446,12 @@ void SettingsTab::ShowControllerLayout() {
     retainedprinters->setEnabled(false);
     Frame4->setTitle(QStringLiteral(" Configuration actions "));
     DelRegBtn->setEnabled(false);
+    // The tab edits the controller's configuration here, not the servers' registries.
+    ServerViews->setVisible(false);
+}
+
+void SettingsTab::SetCompareAvailable(bool available) {
+    CompareBtn->setEnabled(available);
 }
 
 void SettingsTab::ShowDescription(const QString& caption, const QString& description) {

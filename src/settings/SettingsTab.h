@@ -80,6 +80,9 @@ class SettingsTab : public QWidget {
     // The dialog while it is loaded, else nullptr.
     FontHandlingForm* fontHandlingForm() const { return fontForm_.get(); }
 
+    // "Compare..." is offered while two servers or more are ticked.
+    void SetCompareAvailable(bool available);
+
     // On a narrow window (a 1024x768 remote session) the frames stand in two columns instead
     // of three, so that none is pushed out of sight; the controls stay the same.
     void setCompact(bool compact);
@@ -89,6 +92,7 @@ class SettingsTab : public QWidget {
     void SaveRequested();
     void ReReadRequested();
     void DeleteKeyRequested();
+    void CompareRequested();
     void DecodeRequested();
     void SelectAllRequested();
     void ClearAllRequested();
@@ -98,6 +102,7 @@ class SettingsTab : public QWidget {
 
   private:
     void buildControls();
+    void buildServerViews();
     void buildLayout();
     void arrangeFrames();
     void connectHandlers();
@@ -147,6 +152,11 @@ class SettingsTab : public QWidget {
     QPushButton* SaveRegistryBtn = nullptr;
     QPushButton* ReadRegistryBtn = nullptr;
     QPushButton* DelRegBtn = nullptr;
+
+    // Under "Registry actions": the buttons that look at the ticked servers without changing
+    // them.
+    QWidget* ServerViews = nullptr;
+    QPushButton* CompareBtn = nullptr;
 
     QGroupBox* Frame16 = nullptr;  // " Font Handling  "
     QPushButton* FontHandlingOptions = nullptr;

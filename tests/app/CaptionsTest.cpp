@@ -50,6 +50,7 @@ const Caption kCaptions[] = {
     {0, "SaveRegistryBtn", "Save"},
     {0, "ReadRegistryBtn", "Re-read"},
     {0, "DelRegBtn", "Delete reg key"},
+    {0, "CompareBtn", "Compare..."},
     {0, "Frame16", " Font Handling  "},
     {0, "FontHandlingOptions", "Options"},
     {0, "FontHandling1", "Enable Font Handling feature"},
@@ -180,6 +181,8 @@ TEST_F(CaptionsTest, TheTooltipsSayWhatTheControlsDo) {
          "available on LMS 4.0 Rollup pack 4 (or later) and Ombrel Lumaro Server 4.5 Rollup Pack "
          "1 (or later)"},
         {"ClientRetention", "Click here to delete the retained client printer settings."},
+        {"CompareBtn",
+         "Shows the settings of the ticked servers side by side, the differences highlighted"},
         {"Label33", "Click on the item to be redirected to the Ombrel Knowledge Base"},
         {"Label34", "Click on the item to be redirected to the Ombrel Knowledge Base"},
     };

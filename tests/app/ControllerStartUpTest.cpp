@@ -26,7 +26,8 @@ TEST(ControllerStartUp, WindowKeepsOnlyTheFlagWordAndTracesTheExport) {
 
     for (const QWidget* hidden : std::initializer_list<const QWidget*>{
              window.TreeView1, window.Label1, test::control<QGroupBox>(tab0, "Frame14"),
-             test::control<QGroupBox>(tab0, "Frame6"), test::control<QGroupBox>(tab0, "Frame16")}) {
+             test::control<QGroupBox>(tab0, "Frame6"), test::control<QGroupBox>(tab0, "Frame16"),
+             test::control<QPushButton>(tab0, "CompareBtn")}) {
         EXPECT_FALSE(hidden->isVisibleTo(&window)) << hidden->objectName().toStdString();
     }
     EXPECT_TRUE(window.PLPicture->isVisibleTo(&window));

@@ -8,6 +8,8 @@
 #include <QStyle>
 #include <QTabBar>
 
+#include <map>
+
 #include "MainWindowFixture.h"
 
 namespace ombrel::app {
@@ -68,6 +70,35 @@ TEST_P(WindowSizeTest, EveryControlOfEveryTabIsSeenAndEveryCaptionIsWhole) {
         EXPECT_GE(window.height(),
                   window.Image1->mapTo(&window, QPoint(0, 0)).y() + window.Image1->height());
     }
+}
+
+// The row of "Compare..." under "Registry actions" takes room only where the tab had it to
+// spare: every other control of tab 0 stands where it stands without the row.
+TEST_P(WindowSizeTest, TheRowUnderTheRegistryActionsMovesNothing) {
+    showOnScreen(GetParam());
+    QWidget* tab = page(MainWindow::SettingsTabIndex)->widget();
+    QWidget* row = tab->findChild<QWidget*>(QStringLiteral("ServerViews"));
+    ASSERT_NE(row, nullptr);
+    const auto places = [&] {
+        std::map<std::string, QRect> where;
+        for (const QWidget* control : tab->findChildren<QWidget*>()) {
+            if (control != row && !row->isAncestorOf(control) && !control->objectName().isEmpty() &&
+                !control->objectName().startsWith(QLatin1String("qt_"))) {
+                where[control->objectName().toStdString()] =
+                    QRect(control->mapTo(tab, QPoint(0, 0)), control->size());
+            }
+        }
+        return where;
+    };
+    const std::map<std::string, QRect> withRow = places();
+    const QWidget* button = row->findChild<QWidget*>(QStringLiteral("CompareBtn"));
+    EXPECT_TRUE(row->rect().contains(button->geometry()))
+        << "the button is cut off at " << button->y() << "+" << button->height() << " in a row of "
+        << row->height();
+    row->setVisible(false);
+    QApplication::processEvents();
+    EXPECT_EQ(places(), withRow);
+    row->setVisible(true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, WindowSizeTest,

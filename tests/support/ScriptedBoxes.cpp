@@ -36,4 +36,12 @@ std::string ScriptedBoxes::openFileName(const std::string& filter,
     return inputBox("", title, "");
 }
 
+std::string ScriptedBoxes::saveFileName(const std::string& filter,
+                                        const std::string& defaultExtension,
+                                        const std::string& initialFolder,
+                                        const std::string& title) {
+    saveDialogs.push_back({filter, defaultExtension, initialFolder, title});
+    return inputBox("", title, "");
+}
+
 }  // namespace ombrel::test

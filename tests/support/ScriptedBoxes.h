@@ -37,9 +37,12 @@ class ScriptedBoxes : public core::MessageBoxes {
                          const std::string& defaultText) override;
     std::string openFileName(const std::string& filter, const std::string& defaultExtension,
                              const std::string& initialFolder, const std::string& title) override;
+    std::string saveFileName(const std::string& filter, const std::string& defaultExtension,
+                             const std::string& initialFolder, const std::string& title) override;
 
     std::vector<RecordedBox> boxes;
     std::vector<RecordedFileDialog> fileDialogs;  // each also recorded in boxes
+    std::vector<RecordedFileDialog> saveDialogs;  // each also recorded in boxes
     std::deque<core::BoxAnswer> answers;
     std::deque<std::string> typedTexts;  // answers of input boxes and file dialogs
 };
