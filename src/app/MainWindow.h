@@ -142,6 +142,8 @@ class MainWindow : public QWidget {
     // "Compare...": reads the ticked servers with the wait window's progress and shows them
     // side by side in the Compare window, which replaces one still open.
     void CompareBtn_Click();
+    // "History...": the farm's journal of changes, modal, with its Restore.
+    void HistoryBtn_Click();
     // The Compare window while it is open, else nullptr.
     diagnostics::CompareForm* compareForm() const { return compareForm_; }
 

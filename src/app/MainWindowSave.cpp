@@ -1,7 +1,9 @@
 // The main window's procedures over the registry of tab 0 and the client side: reading a
-// server's settings, "Re-read", every save, "Delete reg key" and "Clean Printer Properties".
+// server's settings, "Re-read", every save, "Delete reg key", "History..." and "Clean Printer
+// Properties".
 // The registry work itself lives in settings/; here the boxes are read and shown.
 
+#include "app/HistoryWindow.h"
 #include "app/MainWindow.h"
 #include "client/ClientSettings.h"
 #include "client/ClientTab.h"
@@ -53,6 +55,8 @@ void MainWindow::connectSaveHandlers() {
     });
     connect(settingsTab, &settings::SettingsTab::DeleteKeyRequested, this,
             &MainWindow::DelRegBtn_Click);
+    connect(settingsTab, &settings::SettingsTab::HistoryRequested, this,
+            &MainWindow::HistoryBtn_Click);
     connect(clientTab, &client::ClientTab::CleanPrinterPropertiesRequested, this,
             &MainWindow::ClientRetention_Click);
 }
@@ -170,6 +174,11 @@ void MainWindow::DelRegBtn_Click() {
     registry.DeleteKey(platform::HKEY_LOCAL_MACHINE, settings::kPrintKey, state.CurrentServer);
     ClearAllSettings();
     state.OMBFlags = 0;
+}
+
+void MainWindow::HistoryBtn_Click() {
+    HistoryWindow history(context_, this);
+    history.exec();
 }
 
 void MainWindow::ClientRetention_Click() {

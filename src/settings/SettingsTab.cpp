@@ -148,8 +148,12 @@ void SettingsTab::buildServerViews() {
     CompareBtn->setToolTip(
         QStringLiteral("Shows the settings of the ticked servers side by side, the differences "
                        "highlighted"));
+    HistoryBtn = makeButton(ServerViews, "HistoryBtn", "History...");
+    HistoryBtn->setToolTip(
+        QStringLiteral("Lists every change the tool made to the farm, and puts one back"));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(CompareBtn);
+    buttons->addWidget(HistoryBtn);
     buttons->addStretch();
     auto* row = new QVBoxLayout(ServerViews);
     row->setContentsMargins(0, 0, 0, 0);
@@ -300,6 +304,7 @@ void SettingsTab::connectHandlers() {
     connect(ReadRegistryBtn, &QPushButton::clicked, this, &SettingsTab::ReReadRequested);
     connect(DelRegBtn, &QPushButton::clicked, this, &SettingsTab::DeleteKeyRequested);
     connect(CompareBtn, &QPushButton::clicked, this, &SettingsTab::CompareRequested);
+    connect(HistoryBtn, &QPushButton::clicked, this, &SettingsTab::HistoryRequested);
     connect(Flag2Decode, &QPushButton::clicked, this, &SettingsTab::DecodeRequested);
     connect(SelectBtn, &QPushButton::clicked, this, &SettingsTab::SelectAllRequested);
     connect(ClearBtn, &QPushButton::clicked, this, &SettingsTab::ClearAllRequested);

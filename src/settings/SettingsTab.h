@@ -93,6 +93,7 @@ class SettingsTab : public QWidget {
     void ReReadRequested();
     void DeleteKeyRequested();
     void CompareRequested();
+    void HistoryRequested();
     void DecodeRequested();
     void SelectAllRequested();
     void ClearAllRequested();
@@ -157,6 +158,7 @@ class SettingsTab : public QWidget {
     // them.
     QWidget* ServerViews = nullptr;
     QPushButton* CompareBtn = nullptr;
+    QPushButton* HistoryBtn = nullptr;
 
     QGroupBox* Frame16 = nullptr;  // " Font Handling  "
     QPushButton* FontHandlingOptions = nullptr;
