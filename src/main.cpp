@@ -39,6 +39,8 @@ int main(int argc, char* argv[]) {
     }
 
     QApplication application(argc, argv);
+    // Wayland desktops match the window to its menu entry, and so to its icon, by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.ombrel.PrintingTool"));
     core::AppState state;
     app::QtMessageBoxes boxes;
     core::AppContext context(world->platform(), state, boxes);
