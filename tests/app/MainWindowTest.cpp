@@ -64,8 +64,9 @@ TEST_F(MainWindowTest, WindowIconIsTheIconThemesPictureAtEverySize) {
             QStringLiteral(OMBREL_ICON_DIR "/%1x%1/apps/ombrel-printing-tool.png").arg(side);
         const QImage installed(file);
         ASSERT_FALSE(installed.isNull()) << file.toStdString();
-        EXPECT_EQ(icon.pixmap(side).toImage().convertToFormat(QImage::Format_ARGB32),
-                  installed.convertToFormat(QImage::Format_ARGB32))
+        // A pixmap keeps its alpha premultiplied: both sides compared so, pixel for pixel.
+        EXPECT_EQ(icon.pixmap(side).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                  installed.convertToFormat(QImage::Format_ARGB32_Premultiplied))
             << side;
     }
 }
