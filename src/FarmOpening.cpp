@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "DemoFarms.h"
+#include "ProgramsFolder.h"
 #include "journal/OpenJournal.h"
 #include "platform/sim/FarmDescription.h"
 
@@ -18,9 +19,10 @@ namespace {
 void createDemoFarm(const fs::path& dir, const fs::path& executable, const std::string& program) {
     std::cerr << program << ": creating the demo farm in " << dir.string() << "\n";
     fs::create_directories(dir.parent_path());
-    // Programs of the farm's launch map (the controller's) are built next to this one.
-    sim::createFarmFromDescriptionText(dir, farmsim::demoFarmDescription("demo"),
-                                       {executable.parent_path()});
+    // In the build the programs of a launch map are built next to this one.
+    sim::createFarmFromDescriptionText(
+        dir, farmsim::demoFarmDescription("demo"),
+        {farmsim::launchProgramsFolder(executable, executable.parent_path())});
 }
 
 }  // namespace

@@ -41,6 +41,8 @@ int main(int argc, char* argv[]) {
     }
 
     QApplication application(argc, argv);
+    // Wayland desktops match the window to its menu entry, and so to its icon, by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.ombrel.PrintingTool"));
     core::AppState state;
     app::QtMessageBoxes boxes;
     // Every change the user makes is recorded in the farm's journal before it is made.

@@ -89,7 +89,7 @@ MainWindow::MainWindow(core::AppContext& context, QWidget* parent)
     : QWidget(parent), context_(context), waitLoader_(std::make_unique<WaitWindowLoader>(*this)) {
     setObjectName(QStringLiteral("main"));
     setWindowTitle(QString::fromLatin1(core::kAppTitle));
-    setWindowIcon(QIcon(productLogo(64)));
+    setWindowIcon(applicationIcon());
     buildServerColumn();
     buildTabs();
 

@@ -1,5 +1,6 @@
 #include "app/Pictures.h"
 
+#include <QDirIterator>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -108,6 +109,18 @@ QPixmap waitPicture(int width) {
     drawPage(painter, QRectF(width * 0.3, height * 0.45, width * 0.4, height * 0.5));
     drawUmbrella(painter, width / 2.0, 2, height * 0.6);
     return pixmap;
+}
+
+QIcon applicationIcon() {
+    // The pictures rendered from desktop/ombrel-printing-tool.svg for the icon theme, carried
+    // as resources in the theme's own layout (:/icons/48x48/apps/...).
+    QIcon icon;
+    QDirIterator pictures(QStringLiteral(":/icons"), {QStringLiteral("*.png")}, QDir::Files,
+                          QDirIterator::Subdirectories);
+    while (pictures.hasNext()) {
+        icon.addFile(pictures.next());
+    }
+    return icon;
 }
 
 }  // namespace ombrel::app

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "app/Pictures.h"
 #include "core/MessageBoxes.h"
 #include "widgets/Controls.h"
 
@@ -43,6 +44,7 @@ void ShowStartUpErrorBox(int argc, char* argv[], const std::string& text) {
     const pid_t child = fork();
     if (child == 0) {
         QApplication application(argc, argv);
+        QApplication::setWindowIcon(applicationIcon());
         QMessageBox box(QMessageBox::Critical, QString::fromLatin1(core::kAppTitle),
                         widgets::toWidgetText(text), QMessageBox::Ok);
         box.setTextFormat(Qt::PlainText);

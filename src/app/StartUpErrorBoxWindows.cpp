@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "app/Pictures.h"
 #include "core/MessageBoxes.h"
 #include "widgets/Controls.h"
 
@@ -18,6 +19,7 @@ bool HasDisplay() {
 
 void ShowStartUpErrorBox(int argc, char* argv[], const std::string& text) {
     QApplication application(argc, argv);
+    QApplication::setWindowIcon(applicationIcon());
     QMessageBox box(QMessageBox::Critical, QString::fromLatin1(core::kAppTitle),
                     widgets::toWidgetText(text), QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);

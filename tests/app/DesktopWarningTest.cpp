@@ -134,9 +134,11 @@ class Desktop {
 // (found by their title: a box of a failed start belongs to a process of its own).
 class Tool {
   public:
-    Tool(const Desktop& desktop, const std::filesystem::path& farm) : desktop_(desktop) {
-        pid_ = spawn({OMBREL_TOOL_BINARY, "--farm", farm.string()},
-                     {desktop.display(), "QT_QPA_PLATFORM=xcb"});
+    Tool(const Desktop& desktop, const std::filesystem::path& farm)
+        : Tool(desktop, std::vector<std::string>{"--farm", farm.string()}) {}
+    Tool(const Desktop& desktop, std::vector<std::string> arguments) : desktop_(desktop) {
+        arguments.insert(arguments.begin(), OMBREL_TOOL_BINARY);
+        pid_ = spawn(arguments, {desktop.display(), "QT_QPA_PLATFORM=xcb"});
     }
     ~Tool() { stop(pid_); }
 
@@ -228,10 +230,28 @@ TEST(DesktopWarning, ASecondOmbprnOnATickedServerIsShownAfterItsRead) {
     answerTheOneBox(desktop, tool);
 }
 
-TEST(DesktopStartUpError, AFarmThatCannotBeOpenedIsNamedInABoxAndTheToolEndsWithCode2) {
+// A start that ends before the window, with its exit code, after the user has read why.
+struct FailedStart {
+    const char* name;
+    std::vector<std::string> arguments;  // "FARM" stands for a farm folder that is not there
+};
+
+void PrintTo(const FailedStart& start, std::ostream* out) {
+    *out << start.name;
+}
+
+class DesktopStartUpError : public testing::TestWithParam<FailedStart> {};
+
+TEST_P(DesktopStartUpError, IsNamedInABoxAndTheToolEndsWithCode2OnceItIsAnswered) {
     test::TempDir temp;
+    std::vector<std::string> arguments = GetParam().arguments;
+    for (std::string& argument : arguments) {
+        if (argument == "FARM") {
+            argument = (temp.path() / "no-such-farm").string();
+        }
+    }
     Desktop desktop;
-    Tool tool(desktop, temp.path() / "no-such-farm");
+    Tool tool(desktop, arguments);
     // A dialog with no window of its own to belong to: Qt makes it transient for the display.
     std::vector<std::string> boxes;
     ASSERT_TRUE(waitFor([&] { return !(boxes = tool.boxes()).empty(); })) << "no box";
@@ -240,6 +260,14 @@ TEST(DesktopStartUpError, AFarmThatCannotBeOpenedIsNamedInABoxAndTheToolEndsWith
     desktop.x("xdotool windowactivate --sync " + box + "; xdotool key --clearmodifiers Return");
     EXPECT_EQ(tool.exitCode(10s), 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Starts, DesktopStartUpError,
+                         testing::Values(FailedStart{"AFarmThatCannotBeOpened", {"--farm", "FARM"}},
+                                         FailedStart{"ABadOption", {"--tab", "9"}},
+                                         FailedStart{"AnUnknownOption", {"--no-such-option"}}),
+                         [](const testing::TestParamInfo<FailedStart>& info) {
+                             return info.param.name;
+                         });
 
 }  // namespace
 }  // namespace ombrel::app

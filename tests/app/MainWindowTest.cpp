@@ -1,4 +1,8 @@
+#include <QIcon>
+#include <QImage>
 #include <QSignalSpy>
+
+#include <algorithm>
 
 #include "MainWindowFixture.h"
 #include "app/AboutTab.h"
@@ -40,6 +44,30 @@ TEST_F(MainWindowTest, WindowAndTabsAsDesigned) {
         auto* control = window.clientTab->findChild<QWidget*>(disabled);
         ASSERT_NE(control, nullptr) << disabled;
         EXPECT_FALSE(control->isEnabled()) << disabled;
+    }
+}
+
+// The title bar and the task bar show the icon the desktop's menu shows: the pictures the
+// build rendered for the icon theme, at each of its sizes.
+TEST_F(MainWindowTest, WindowIconIsTheIconThemesPictureAtEverySize) {
+    const QIcon icon = window.windowIcon();
+    QList<QSize> sizes;
+    for (int side : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        sizes.append(QSize(side, side));
+    }
+    QList<QSize> available = icon.availableSizes();
+    std::sort(available.begin(), available.end(),
+              [](const QSize& a, const QSize& b) { return a.width() < b.width(); });
+    EXPECT_EQ(available, sizes);
+    for (int side : {16, 48, 256}) {
+        const QString file =
+            QStringLiteral(OMBREL_ICON_DIR "/%1x%1/apps/ombrel-printing-tool.png").arg(side);
+        const QImage installed(file);
+        ASSERT_FALSE(installed.isNull()) << file.toStdString();
+        // A pixmap keeps its alpha premultiplied: both sides compared so, pixel for pixel.
+        EXPECT_EQ(icon.pixmap(side).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                  installed.convertToFormat(QImage::Format_ARGB32_Premultiplied))
+            << side;
     }
 }
 
