@@ -39,6 +39,7 @@ QTableWidget* makeTable(QWidget* parent, const char* name, const QStringList& he
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->verticalHeader()->setVisible(false);
     table->horizontalHeader()->setStretchLastSection(true);
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
     return table;
 }
 
@@ -77,7 +78,7 @@ HistoryWindow::HistoryWindow(core::AppContext& context, QWidget* parent)
     Entries = makeTable(this, "Entries", {"Entry", "When", "User", "Action", "Servers"});
     EntryServers = new QListWidget(this);
     EntryServers->setObjectName("EntryServers");
-    Changes = makeTable(this, "Changes", {"Server", "Setting", "Before", "After"});
+    Changes = makeTable(this, "Changes", {"Server", "Setting", "Before", "After", "Where"});
     RestoreBtn = new QPushButton("Restore", this);
     RestoreBtn->setObjectName("RestoreBtn");
     CloseBtn = new QPushButton("Close", this);
@@ -197,9 +198,9 @@ void HistoryWindow::showChosenEntry() {
         const int row = Changes->rowCount();
         Changes->insertRow(row);
         setRow(Changes, row,
-               {serverName(change.server), journal::DescribeTarget(change),
+               {serverName(change.server), journal::DescribeSetting(change),
                 journal::DescribeValue(change, change.before),
-                journal::DescribeValue(change, change.after)});
+                journal::DescribeValue(change, change.after), journal::DescribeTarget(change)});
     }
     Changes->resizeColumnsToContents();
 }

@@ -84,6 +84,17 @@ std::string DescribeTarget(const core::JournalChange& change) {
     return key + "\\" + fromAnsi(change.name);
 }
 
+std::string DescribeSetting(const core::JournalChange& change) {
+    switch (change.kind) {
+        case ChangeKind::Key:
+            return "(key)";
+        case ChangeKind::File:
+            return fromAnsi(change.key.substr(change.key.find_last_of('\\') + 1));
+        default:
+            return fromAnsi(change.name);
+    }
+}
+
 std::string DescribeValue(const core::JournalChange& change, const core::JournalValue& value) {
     if (!value.present) {
         return "(absent)";

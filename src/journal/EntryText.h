@@ -14,6 +14,8 @@ std::string EntrySummary(const core::JournalEntry& entry);
 // Where a change lands: "HKLM\Software\Ombrel\Print\DefaultPrnFlags", "HKLM\...\Key (key)" for
 // a key itself, or a file's path.
 std::string DescribeTarget(const core::JournalChange& change);
+// What a change changed, in short: the value's name, "(key)" for a key itself, a file's name.
+std::string DescribeSetting(const core::JournalChange& change);
 // One side of a change: "(absent)", a number, a text, items, bytes in hexadecimal; for a key
 // "(present)"; for a file its size, or the note kept instead of its bytes.
 std::string DescribeValue(const core::JournalChange& change, const core::JournalValue& value);

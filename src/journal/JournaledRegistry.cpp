@@ -142,6 +142,9 @@ LONG JournaledRegistry::setValue(HKEY key, std::string_view name, DWORD type, co
     change.after.present = true;
     change.after.type = type;
     change.after.data.assign(reinterpret_cast<const char*>(data), data != nullptr ? size : 0);
+    if (change.before == change.after) {
+        return write();  // a save writes every value; one it leaves as it was is no change
+    }
     return writeRecorded(change, write);
 }
 

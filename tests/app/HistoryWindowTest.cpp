@@ -123,7 +123,8 @@ TEST_F(HistoryWindowTest, RestoreGivesBothServersTheirWordsAndValuesBackAudited)
     EXPECT_EQ(entryText(history, 0, 2), "Administrator");
     EXPECT_EQ(entryText(history, 0, 3), "Save");
     EXPECT_EQ(entryText(history, 0, 4), "SRV1, SRV2");
-    EXPECT_EQ(history.Changes->item(0, 1)->text().toStdString(),
+    EXPECT_EQ(history.Changes->item(0, 1)->text().toStdString(), "DefaultPrnFlags");
+    EXPECT_EQ(history.Changes->item(0, 4)->text().toStdString(),
               "HKLM\\Software\\Ombrel\\Print\\DefaultPrnFlags");
     EXPECT_EQ(history.Changes->item(0, 2)->text().toStdString(), "4672");
     EXPECT_EQ(history.Changes->item(0, 3)->text().toStdString(), "0");
