@@ -59,22 +59,21 @@ LONG JournaledRegistry::connectRegistry(std::string_view machine, HKEY root, HKE
     return error;
 }
 
-LONG JournaledRegistry::createKey(HKEY key, std::string_view subKey, DWORD access, HKEY& result) {
-    const LONG error = registry_.createKey(key, subKey, access, result);
+LONG JournaledRegistry::opened(LONG error, HKEY key, std::string_view subKey, DWORD access,
+                               HKEY result) {
     if (error == ERROR_SUCCESS) {
-        Where where = whereOf(key);
+        const Where where = whereOf(key);
         handles_[result] = Where{where.machine, where.root, joined(where.path, subKey), access};
     }
     return error;
 }
 
+LONG JournaledRegistry::createKey(HKEY key, std::string_view subKey, DWORD access, HKEY& result) {
+    return opened(registry_.createKey(key, subKey, access, result), key, subKey, access, result);
+}
+
 LONG JournaledRegistry::openKey(HKEY key, std::string_view subKey, DWORD access, HKEY& result) {
-    const LONG error = registry_.openKey(key, subKey, access, result);
-    if (error == ERROR_SUCCESS) {
-        Where where = whereOf(key);
-        handles_[result] = Where{where.machine, where.root, joined(where.path, subKey), access};
-    }
-    return error;
+    return opened(registry_.openKey(key, subKey, access, result), key, subKey, access, result);
 }
 
 LONG JournaledRegistry::closeKey(HKEY key) {

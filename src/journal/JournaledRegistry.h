@@ -55,6 +55,9 @@ class JournaledRegistry : public platform::Registry {
         platform::DWORD access = 0;
     };
     Where whereOf(platform::HKEY key) const;
+    // Keeps where a key opened or created under key leads; answers error.
+    platform::LONG opened(platform::LONG error, platform::HKEY key, std::string_view subKey,
+                          platform::DWORD access, platform::HKEY result);
     core::JournalChange changeAt(const Where& where, core::ChangeKind kind) const;
     // The value as it is now; absent when it cannot be read.
     core::JournalValue current(platform::HKEY key, const Where& where, std::string_view name);

@@ -8,8 +8,6 @@
 
 #include <fstream>
 
-#include <nlohmann/json.hpp>
-
 #include "app/HistoryWindow.h"
 #include "app/MainWindow.h"
 #include "journal/EntryText.h"
@@ -18,6 +16,7 @@
 #include "settings/FarmRegistry.h"
 #include "settings/ServerSettings.h"
 #include "settings/SettingsTab.h"
+#include "support/AuditRecords.h"
 #include "support/NamedControl.h"
 #include "support/ScriptedBoxes.h"
 #include "support/TempFarm.h"
@@ -74,13 +73,9 @@ class HistoryWindowTest : public ::testing::Test {
     }
     std::vector<std::string> auditTexts() {
         std::vector<std::string> texts;
-        SQLite::Statement q(farm.store().db(),
-                            "SELECT strings FROM events WHERE machine = ? AND log = 'Application' "
-                            "AND event_id = 1001 AND type = 4 ORDER BY number");
-        q.bind(1, test::TempFarm::kLocal);
-        while (q.executeStep()) {
-            for (const auto& text : nlohmann::json::parse(q.getColumn(0).getString())) {
-                texts.push_back(text.get<std::string>());
+        for (const test::AuditRecord& record : test::applicationRecords(farm)) {
+            if (record.eventId == 1001 && record.type == 4) {
+                texts.push_back(record.text);
             }
         }
         return texts;
