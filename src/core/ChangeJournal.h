@@ -43,7 +43,9 @@ struct JournalEntry {
     std::int64_t at = 0;  // seconds since 1970-01-01 00:00 UTC
     std::string user;
     std::string action;
-    std::vector<std::string> servers;  // in the order their first change was recorded
+    // By name: the workers of the command line change several servers at once, and the
+    // journal lists them the same way however their changes fell in time.
+    std::vector<std::string> servers;
 };
 
 class ChangeJournal {
@@ -64,7 +66,8 @@ class ChangeJournal {
 
     // The entries, newest first.
     virtual std::vector<JournalEntry> entries() = 0;
-    // One entry's changes in the order they were made; false when there is no such entry.
+    // One entry's changes server by server, in the servers' order, each server's in the order
+    // they were made; false when there is no such entry.
     virtual bool entry(std::int64_t id, JournalEntry& entry,
                        std::vector<JournalChange>& changes) = 0;
 };

@@ -69,11 +69,13 @@ LONG JournaledRegistry::opened(LONG error, HKEY key, std::string_view subKey, DW
 }
 
 LONG JournaledRegistry::createKey(HKEY key, std::string_view subKey, DWORD access, HKEY& result) {
-    return opened(registry_.createKey(key, subKey, access, result), key, subKey, access, result);
+    const LONG error = registry_.createKey(key, subKey, access, result);
+    return opened(error, key, subKey, access, result);
 }
 
 LONG JournaledRegistry::openKey(HKEY key, std::string_view subKey, DWORD access, HKEY& result) {
-    return opened(registry_.openKey(key, subKey, access, result), key, subKey, access, result);
+    const LONG error = registry_.openKey(key, subKey, access, result);
+    return opened(error, key, subKey, access, result);
 }
 
 LONG JournaledRegistry::closeKey(HKEY key) {

@@ -177,7 +177,7 @@ std::vector<RestoreStep> PlanRestore(const core::AppContext& context,
 
 RestoreOutcome ApplyRestore(const core::AppContext& context, const core::JournalEntry& entry,
                             const std::vector<RestoreStep>& steps) {
-    // Server by server in the entry's order, as the action that made it went.
+    // Server by server, in the entry's order.
     std::vector<std::string> servers;
     for (const std::string& server : entry.servers) {
         if (std::any_of(steps.begin(), steps.end(), [&server](const RestoreStep& step) {

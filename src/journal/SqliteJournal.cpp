@@ -193,8 +193,8 @@ void SqliteJournal::forget(std::int64_t changeId) {
 std::vector<std::string> SqliteJournal::serversOf(std::int64_t entryId) {
     std::vector<std::string> servers;
     SQLite::Statement query(*db_,
-                            "SELECT server FROM changes WHERE entry = ? GROUP BY server "
-                            "ORDER BY MIN(id)");
+                            "SELECT DISTINCT server FROM changes WHERE entry = ? "
+                            "ORDER BY server COLLATE NOCASE, server");
     query.bind(1, entryId);
     while (query.executeStep()) {
         servers.push_back(query.getColumn(0).getString());
@@ -246,7 +246,8 @@ bool SqliteJournal::entry(std::int64_t id, JournalEntry& entry,
         *db_,
         "SELECT id, server, machine, kind, root, key, name, before_present, before_type, "
         "before_data, before_kept, before_note, after_present, after_type, after_data, "
-        "after_kept, after_note FROM changes WHERE entry = ? ORDER BY id");
+        "after_kept, after_note FROM changes WHERE entry = ? "
+        "ORDER BY server COLLATE NOCASE, server, id");
     query.bind(1, id);
     while (query.executeStep()) {
         JournalChange change;

@@ -3,8 +3,10 @@
 
 #include <gmock/gmock.h>
 
+#include <QApplication>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 
 #include <fstream>
 
@@ -144,6 +146,22 @@ TEST_F(HistoryWindowTest, RestoreGivesBothServersTheirWordsAndValuesBackAudited)
                         "\r\nRestored by Administrator"));
     // The window lists the restore as the newest entry.
     EXPECT_EQ(entryText(history, 0, 3), "Restore of entry 1");
+}
+
+TEST_F(HistoryWindowTest, HistoryOnTheSettingsTabOpensTheJournalModal) {
+    saveOnBothServers();
+    std::string title;
+    int rows = -1;
+    QTimer::singleShot(0, [&] {
+        if (auto* shown = dynamic_cast<HistoryWindow*>(QApplication::activeModalWidget())) {
+            title = shown->windowTitle().toStdString();
+            rows = shown->Entries->rowCount();
+            shown->reject();
+        }
+    });
+    test::control<QPushButton>(*window.settingsTab, "HistoryBtn")->click();
+    EXPECT_EQ(title, "History of changes");
+    EXPECT_EQ(rows, 1);
 }
 
 TEST_F(HistoryWindowTest, AValueChangedSinceIsShownAndLeftWhenTheAnswerIsNo) {
