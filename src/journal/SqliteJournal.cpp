@@ -209,17 +209,21 @@ std::vector<JournalEntry> SqliteJournal::entries() {
     if (!std::filesystem::exists(file_) || !open(false, reason)) {
         return result;
     }
-    SQLite::Statement query(*db_, "SELECT id, at, user, action FROM entries ORDER BY id DESC");
-    while (query.executeStep()) {
-        JournalEntry entry;
-        entry.id = query.getColumn(0).getInt64();
-        entry.at = query.getColumn(1).getInt64();
-        entry.user = query.getColumn(2).getString();
-        entry.action = query.getColumn(3).getString();
-        result.push_back(entry);
-    }
-    for (JournalEntry& entry : result) {
-        entry.servers = serversOf(entry.id);
+    // A journal that another program damaged shows what could be read, never ends the tool.
+    try {
+        SQLite::Statement query(*db_, "SELECT id, at, user, action FROM entries ORDER BY id DESC");
+        while (query.executeStep()) {
+            JournalEntry entry;
+            entry.id = query.getColumn(0).getInt64();
+            entry.at = query.getColumn(1).getInt64();
+            entry.user = query.getColumn(2).getString();
+            entry.action = query.getColumn(3).getString();
+            result.push_back(entry);
+        }
+        for (JournalEntry& entry : result) {
+            entry.servers = serversOf(entry.id);
+        }
+    } catch (const std::exception&) {
     }
     return result;
 }
@@ -231,6 +235,15 @@ bool SqliteJournal::entry(std::int64_t id, JournalEntry& entry,
     if (!std::filesystem::exists(file_) || !open(false, reason)) {
         return false;
     }
+    try {
+        return readEntry(id, entry, changes);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool SqliteJournal::readEntry(std::int64_t id, JournalEntry& entry,
+                              std::vector<JournalChange>& changes) {
     SQLite::Statement head(*db_, "SELECT at, user, action FROM entries WHERE id = ?");
     head.bind(1, id);
     if (!head.executeStep()) {

@@ -38,6 +38,8 @@ class SqliteJournal : public core::ChangeJournal {
     // Opens the file, making it and its folder when create is set; false with why in reason.
     bool open(bool create, std::string& reason);
     std::vector<std::string> serversOf(std::int64_t entryId);
+    bool readEntry(std::int64_t id, core::JournalEntry& entry,
+                   std::vector<core::JournalChange>& changes);
 
     const std::filesystem::path file_;
     const std::string user_;
