@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 #include <set>
 
 #include "core/ChangeAction.h"
@@ -67,8 +68,9 @@ std::string serverName(const std::string& ansi) {
 
 }  // namespace
 
-HistoryWindow::HistoryWindow(core::AppContext& context, QWidget* parent)
-    : QDialog(parent), context_(context) {
+HistoryWindow::HistoryWindow(core::AppContext& context, QWidget* parent,
+                             journal::ControllerImport controllerImport)
+    : QDialog(parent), context_(context), controllerImport_(std::move(controllerImport)) {
     setObjectName("HistoryWindow");
     setWindowTitle(kTitle);
     ServerFilter = new QComboBox(this);
@@ -229,7 +231,7 @@ void HistoryWindow::Restore_Click() {
                                   core::BoxIcon::Information, kTitle);
         return;
     }
-    std::vector<RestoreStep> steps = journal::PlanRestore(context_, changes, servers);
+    std::vector<RestoreStep> steps = journal::PlanRestore(context_, changes, servers, controllerImport_);
     std::string skipped;
     for (RestoreStep& step : steps) {
         const std::string server = serverName(step.change.server);
@@ -264,10 +266,11 @@ void HistoryWindow::Restore_Click() {
         if (!action) {
             return;
         }
-        outcome = journal::ApplyRestore(context_, entry, steps);
+        outcome = journal::ApplyRestore(context_, entry, steps, controllerImport_);
     }
     std::string text;
     if (!outcome.restored.empty()) {
+        restoredAny_ = true;
         std::string names;
         for (const std::string& server : outcome.restored) {
             names += (names.empty() ? "" : ", ") + serverName(server);

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "core/AppContext.h"
+#include "core/ChangeJournal.h"
+#include "journal/Restore.h"
 
 class QComboBox;
 class QListWidget;
@@ -19,12 +21,16 @@ namespace ombrel::app {
 
 class HistoryWindow : public QDialog {
   public:
-    HistoryWindow(core::AppContext& context, QWidget* parent = nullptr);
+    // controllerImport: on a Pellion controller, how a configuration put back is handed to it.
+    HistoryWindow(core::AppContext& context, QWidget* parent = nullptr,
+                  journal::ControllerImport controllerImport = {});
 
     // Reads the journal again and shows the entries the filters let through.
     void Reload();
     // Puts back the chosen entry on the ticked servers.
     void Restore_Click();
+    // Whether a restore put back anything since the window opened.
+    bool RestoredAny() const { return restoredAny_; }
 
     QComboBox* ServerFilter = nullptr;
     QComboBox* ActionFilter = nullptr;
@@ -41,7 +47,9 @@ class HistoryWindow : public QDialog {
     std::vector<std::string> tickedServers() const;
 
     core::AppContext& context_;
+    const journal::ControllerImport controllerImport_;
     std::vector<core::JournalEntry> entries_;
+    bool restoredAny_ = false;
 };
 
 }  // namespace ombrel::app

@@ -177,8 +177,23 @@ void MainWindow::DelRegBtn_Click() {
 }
 
 void MainWindow::HistoryBtn_Click() {
-    HistoryWindow history(context_, this);
+    journal::ControllerImport controllerImport;
+    if (context_.state.ControllerMode) {
+        controllerImport = [this](const std::string& exchangeFile) {
+            return controller::ImportRestoredConfiguration(context_, exchangeFile);
+        };
+    }
+    HistoryWindow history(context_, this, controllerImport);
     history.exec();
+    if (!history.RestoredAny()) {
+        return;
+    }
+    // What was put back shows at once on this tab, so that a save from it does not write again
+    // the values the restore replaced. Several servers ticked show no values to refresh.
+    const std::size_t selected = core::selectionParts(context_.state.CurrentServer).size();
+    if (context_.state.ControllerMode || selected < 2) {
+        ReadAndShowSettings(kReReadRead);
+    }
 }
 
 void MainWindow::ClientRetention_Click() {

@@ -1,6 +1,8 @@
 #include "controller/ControllerSave.h"
 
 #include "core/Audit.h"
+#include "core/ChangeJournal.h"
+#include "journal/JournaledFiles.h"
 #include "platform/CodePage.h"
 #include "settings/FlagWord.h"
 
@@ -19,7 +21,40 @@ void notSaved(core::AppContext& context, const std::string& problem) {
         core::BoxIcon::Exclamation);
 }
 
+// Journals the hand-over of the exchange file to the controller before it is made: what the
+// controller held (the file as it was before this save) and what it is handed. The change's
+// number; 0 when there is nothing to record, -1 when the journal cannot record it.
+std::int64_t recordImport(core::AppContext& context, const std::string& file,
+                          const core::JournalValue& held) {
+    core::JournalChange change;
+    change.kind = core::ChangeKind::ControllerConfig;
+    change.server = context.platform.system.environmentVariable("computername");
+    change.key = file;
+    change.before = held;
+    change.after = journal::FileValue(context.platform.system, file);
+    if (change.before == change.after) {
+        return 0;
+    }
+    const std::int64_t id = context.journal->record(change);
+    return id != 0 ? id : -1;
+}
+
 }  // namespace
+
+std::string ImportRestoredConfiguration(core::AppContext& context,
+                                        const std::string& exchangeFile) {
+    context.WriteTrace("calling PortZRPSetDefaults.exe to import restored settings");
+    const double task = context.platform.system.launchProgram(
+        platform::toAnsi(ProgramCommand(context, "/i", platform::fromAnsi(exchangeFile))),
+        platform::SW_HIDE);
+    if (task == 0) {
+        return "PortZRPSetDefaults.exe could not be started";
+    }
+    // As after a save: the program is not waited for, it has a second to take the file.
+    context.platform.system.sleep(1000);
+    context.WriteTrace(std::to_string(static_cast<long long>(task)) + "Import done.");
+    return {};
+}
 
 void SaveControllerFlags(core::AppContext& context, XMLFileHandling& xml) {
     core::AppState& state = context.state;
@@ -28,6 +63,14 @@ void SaveControllerFlags(core::AppContext& context, XMLFileHandling& xml) {
     wait.setValue(1);
     wait.setMessage("Writing information to Pellion Configuration file");
     wait.showWindow();
+
+    const bool journaled = context.journal != nullptr && context.journal->inAction();
+    const std::string file = platform::toAnsi(ExchangeFile(context));
+    core::JournalValue held;
+    if (journaled) {
+        // The controller holds what it was last handed: the exchange file before this save.
+        held = journal::FileValue(context.platform.system, file);
+    }
 
     std::string problem = xml.WriteFlagsToXml(state.FlagsToSave);
     wait.setValue(2);
@@ -40,6 +83,12 @@ void SaveControllerFlags(core::AppContext& context, XMLFileHandling& xml) {
         return;
     }
 
+    const std::int64_t recorded = journaled ? recordImport(context, file, held) : 0;
+    if (recorded < 0) {
+        notSaved(context, "The journal of changes cannot be written.");
+        return;
+    }
+
     wait.setValue(5);
     wait.setValue(6);
     wait.setMessage("Importing Configuration to the Pellion Controler");
@@ -47,6 +96,9 @@ void SaveControllerFlags(core::AppContext& context, XMLFileHandling& xml) {
     const double task = context.platform.system.launchProgram(
         platform::toAnsi(ProgramCommand(context, "/i")), platform::SW_HIDE);
     if (task == 0) {
+        if (recorded > 0) {
+            context.journal->forget(recorded);
+        }
         notSaved(context, "PortZRPSetDefaults.exe could not be started.");
         return;
     }

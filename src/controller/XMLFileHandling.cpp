@@ -150,8 +150,13 @@ std::string ExchangeFile(const core::AppContext& context) {
 }
 
 std::string ProgramCommand(const core::AppContext& context, const std::string& option) {
+    return ProgramCommand(context, option, ExchangeFile(context));
+}
+
+std::string ProgramCommand(const core::AppContext& context, const std::string& option,
+                           const std::string& file) {
     return context.state.InstallLocation + "Pellion Controller\\PortZRPSetDefaults.exe " + option +
-           " " + ExchangeFile(context);
+           " " + file;
 }
 
 void XMLFileHandling::loadFailed(platform::DWORD error) {

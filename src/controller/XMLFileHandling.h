@@ -13,8 +13,10 @@ namespace ombrel::controller {
 // The exchange file: %temp%\PLconfig.xml of the machine that runs the tool.
 std::string ExchangeFile(const core::AppContext& context);
 // InstallLocation + "Pellion Controller\PortZRPSetDefaults.exe " + the switch + " " + the
-// exchange file, without quotes.
+// file (the exchange file unless another is given), without quotes.
 std::string ProgramCommand(const core::AppContext& context, const std::string& option);
+std::string ProgramCommand(const core::AppContext& context, const std::string& option,
+                           const std::string& file);
 
 class XMLFileHandling {
   public:

@@ -3,13 +3,16 @@
 // boxes and the journal of changes.
 
 #include "core/AppState.h"
-#include "core/ChangeJournal.h"
 #include "core/MessageBoxes.h"
 #include "core/Trace.h"
 #include "core/WaitWindow.h"
 #include "platform/Platform.h"
 
 namespace ombrel::core {
+
+// Only a pointer is kept here, so what the journal records can grow without every module
+// that takes a context being built again.
+class ChangeJournal;
 
 struct AppContext {
     AppContext(platform::Platform platformServices, AppState& appState, MessageBoxes& messageBoxes)

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/AppContext.h"
+#include "core/ChangeJournal.h"
 
 namespace ombrel::core {
 

@@ -24,11 +24,22 @@ struct JournalValue {
     bool operator==(const JournalValue&) const = default;
 };
 
-enum class ChangeKind { Value, Key, File };
+enum class ChangeKind {
+    Value,
+    Key,
+    File,
+    // A list the farm library keeps for the whole farm (the fallback exclusion list): key is
+    // the list's name, the data its entries, each ended by a zero as in a REG_MULTI_SZ.
+    FarmList,
+    // The Pellion controller's configuration, as the tool hands it to the controller's own
+    // program in the exchange file: key is the file's path, the data its lines.
+    ControllerConfig,
+};
 
 struct JournalChange {
     std::int64_t id = 0;
-    std::string server;   // the computer's name as the administrator knows it
+    std::string server;   // the computer's name as the administrator knows it; the farm's
+                          // name for a list of the farm
     std::string machine;  // as the registry was reached: "" for the local machine
     ChangeKind kind = ChangeKind::Value;
     platform::HKEY root = 0;  // the hive of a value or key

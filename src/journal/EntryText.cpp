@@ -77,6 +77,12 @@ std::string DescribeTarget(const core::JournalChange& change) {
     if (change.kind == ChangeKind::File) {
         return fromAnsi(change.key);
     }
+    if (change.kind == ChangeKind::FarmList) {
+        return "farm library: " + change.key;
+    }
+    if (change.kind == ChangeKind::ControllerConfig) {
+        return "Pellion Controller configuration, imported from " + fromAnsi(change.key);
+    }
     const std::string key = rootName(change.root) + "\\" + fromAnsi(change.key);
     if (change.kind == ChangeKind::Key) {
         return key + " (key)";
@@ -90,6 +96,10 @@ std::string DescribeSetting(const core::JournalChange& change) {
             return "(key)";
         case ChangeKind::File:
             return fromAnsi(change.key.substr(change.key.find_last_of('\\') + 1));
+        case ChangeKind::FarmList:
+            return "Printer Driver Compatibility List";
+        case ChangeKind::ControllerConfig:
+            return "Pellion Controller configuration";
         default:
             return fromAnsi(change.name);
     }
@@ -102,7 +112,7 @@ std::string DescribeValue(const core::JournalChange& change, const core::Journal
     if (change.kind == ChangeKind::Key) {
         return "(present)";
     }
-    if (change.kind == ChangeKind::File) {
+    if (change.kind == ChangeKind::File || change.kind == ChangeKind::ControllerConfig) {
         return value.kept ? std::to_string(value.data.size()) + " bytes" : value.note;
     }
     switch (value.type) {

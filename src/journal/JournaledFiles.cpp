@@ -42,15 +42,15 @@ JournalChange JournaledFiles::changeOf(std::string_view path) const {
     return change;
 }
 
-JournalValue JournaledFiles::current(std::string_view path, bool keepLines) {
+JournalValue FileValue(platform::System& system, std::string_view path, bool keepLines) {
     JournalValue value;
     std::uint64_t size = 0;
-    if (!system_.getFileSize(path, size)) {
+    if (!system.getFileSize(path, size)) {
         return value;  // absent
     }
     value.present = true;
     std::vector<std::string> lines;
-    if (keepLines && size <= kKeptBytes && system_.readLines(path, lines, kKeptBytes)) {
+    if (keepLines && size <= kKeptBytes && system.readLines(path, lines, kKeptBytes)) {
         for (std::size_t i = 0; i < lines.size(); ++i) {
             value.data += (i == 0 ? "" : kLineEnd) + lines[i];
         }
@@ -59,7 +59,7 @@ JournalValue JournaledFiles::current(std::string_view path, bool keepLines) {
     std::int64_t modified = 0;
     value.kept = false;
     value.note = std::to_string(size) + " bytes" +
-                 (system_.getFileTime(path, modified) ? ", modified " + FormatTime(modified) : "");
+                 (system.getFileTime(path, modified) ? ", modified " + FormatTime(modified) : "");
     return value;
 }
 
@@ -83,8 +83,8 @@ bool JournaledFiles::copyFile(std::string_view source, std::string_view destinat
         return write();
     }
     JournalChange change = changeOf(destination);
-    change.before = current(destination, false);
-    change.after = current(source, false);
+    change.before = FileValue(system_, destination, false);
+    change.after = FileValue(system_, source, false);
     return recordThenWrite(change, write);
 }
 
@@ -94,7 +94,7 @@ bool JournaledFiles::deleteFile(std::string_view path) {
         return write();
     }
     JournalChange change = changeOf(path);
-    change.before = current(path, false);
+    change.before = FileValue(system_, path, false);
     return change.before.present ? recordThenWrite(change, write) : write();
 }
 
@@ -104,10 +104,13 @@ bool JournaledFiles::writeLines(std::string_view path, const std::vector<std::st
         return write();
     }
     JournalChange change = changeOf(path);
-    change.before = current(path, true);
+    change.before = FileValue(system_, path);
     change.after.present = true;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         change.after.data += (i == 0 ? "" : kLineEnd) + lines[i];
+    }
+    if (change.before == change.after) {
+        return write();  // the file is written as it was: no change
     }
     return recordThenWrite(change, write);
 }

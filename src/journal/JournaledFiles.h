@@ -60,15 +60,17 @@ class JournaledFiles : public platform::System {
 
   private:
     core::JournalChange changeOf(std::string_view path) const;
-    // The file as it is now: its lines when it is a text file small enough, else its size and
-    // date; absent when there is none.
-    core::JournalValue current(std::string_view path, bool keepLines);
     bool recordThenWrite(const core::JournalChange& change, const std::function<bool()>& write);
 
     platform::System& system_;
     core::ChangeJournal& journal_;
     const std::string localName_;
 };
+
+// A file as the journal keeps it: with keepLines, its lines joined by CR LF when it is a text
+// file of at most kKeptBytes; else its size and date; absent when there is none.
+core::JournalValue FileValue(platform::System& system, std::string_view path,
+                             bool keepLines = true);
 
 // The lines a kept file held, as writeLines takes them back.
 std::vector<std::string> KeptLines(const core::JournalValue& value);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/ChangeJournal.h"
+#include "journal/JournaledFarmLibrary.h"
 #include "journal/JournaledFiles.h"
 #include "journal/JournaledRegistry.h"
 #include "platform/Platform.h"
@@ -20,6 +21,7 @@ class JournaledPlatform {
     platform::Platform inner_;
     JournaledRegistry registry_;
     JournaledFiles files_;
+    JournaledFarmLibrary farm_;
 };
 
 // Who the journal says made the changes: the user the platform's system runs the tool for.

@@ -7,6 +7,7 @@
 
 #include "core/Audit.h"
 #include "journal/EntryText.h"
+#include "journal/JournaledFarmLibrary.h"
 #include "journal/JournaledFiles.h"
 #include "platform/CodePage.h"
 #include "platform/EventLog.h"
@@ -67,24 +68,6 @@ bool readNow(Registry& registry, const JournalChange& change, JournalValue& now,
     return true;
 }
 
-// A text file as the journal keeps it: its lines joined by CR LF.
-JournalValue fileNow(System& system, const std::string& path) {
-    JournalValue now;
-    std::vector<std::string> lines;
-    if (system.getFileAttributes(path) == INVALID_FILE_ATTRIBUTES) {
-        return now;
-    }
-    now.present = true;
-    if (!system.readLines(path, lines, kKeptBytes)) {
-        now.kept = false;
-        return now;
-    }
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        now.data += (i == 0 ? "" : "\r\n") + lines[i];
-    }
-    return now;
-}
-
 LONG writeFileBack(System& system, const JournalChange& change) {
     const bool done = change.before.present
                           ? system.writeLines(change.key, KeptLines(change.before))
@@ -119,6 +102,106 @@ LONG writeBack(Registry& registry, const JournalChange& change) {
     return error == ERROR_FILE_NOT_FOUND ? ERROR_SUCCESS : error;
 }
 
+// The farm's own object, for a list the farm library keeps; null, with the library's answer in
+// error, when it cannot be reached.
+std::unique_ptr<FarmObject> openFarm(FarmLibrary& library, HRESULT& error) {
+    std::unique_ptr<FarmObject> farm;
+    error = library.createFarm(farm);
+    if (error == S_OK && farm) {
+        error = farm->initialize(ObjectKindFarm);
+    }
+    if (error != S_OK || !farm) {
+        error = error != S_OK ? error : E_FAIL;
+        return nullptr;
+    }
+    return farm;
+}
+
+std::string hresultText(HRESULT error) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(error));
+    return text;
+}
+
+HRESULT writeFarmListBack(FarmLibrary& library, const JournalChange& change) {
+    HRESULT error = S_OK;
+    const std::unique_ptr<FarmObject> farm = openFarm(library, error);
+    return farm ? farm->setCompatiblePrinterDrivers(FarmListNames(change.before)) : error;
+}
+
+// Puts the controller's configuration back: the exchange file as it was, handed to the
+// controller's program. The hand-over is journaled like a save's, so that it can be undone in
+// turn. Why it could not be done; empty when it was.
+std::string writeControllerBack(const core::AppContext& context, const JournalChange& change,
+                                const ControllerImport& controllerImport) {
+    System& system = context.platform.system;
+    std::int64_t recorded = 0;
+    if (context.journal != nullptr && context.journal->inAction()) {
+        JournalChange handOver = change;
+        handOver.before = FileValue(system, change.key);
+        handOver.after = change.before;
+        if (handOver.before != handOver.after) {
+            recorded = context.journal->record(handOver);
+            if (recorded == 0) {
+                return "the journal of changes cannot be written";
+            }
+        }
+    }
+    const LONG error = writeFileBack(system, change);
+    std::string why = error != ERROR_SUCCESS ? "error " + std::to_string(error) + " writing " +
+                                                   DescribeTarget(change)
+                                             : controllerImport(change.key);
+    if (!why.empty() && recorded != 0) {
+        context.journal->forget(recorded);
+    }
+    return why;
+}
+
+// Why the change could not be put back; empty when it was.
+std::string writeChangeBack(const core::AppContext& context, const JournalChange& change,
+                            const ControllerImport& controllerImport) {
+    if (change.kind == ChangeKind::ControllerConfig) {
+        return writeControllerBack(context, change, controllerImport);
+    }
+    if (change.kind == ChangeKind::FarmList) {
+        const HRESULT error = writeFarmListBack(context.platform.farm, change);
+        return error == S_OK ? std::string()
+                             : "error " + hresultText(error) + " writing " + DescribeTarget(change);
+    }
+    const LONG error = change.kind == ChangeKind::File
+                           ? writeFileBack(context.platform.system, change)
+                           : writeBack(context.platform.registry, change);
+    return error == ERROR_SUCCESS
+               ? std::string()
+               : "error " + std::to_string(error) + " writing " + DescribeTarget(change);
+}
+
+// Reads what is there now into step.now; false, with why in step.why, when it cannot be read.
+bool readStep(const core::AppContext& context, RestoreStep& step) {
+    const JournalChange& change = step.change;
+    if (change.kind == ChangeKind::File || change.kind == ChangeKind::ControllerConfig) {
+        // The controller holds what it was last handed: the exchange file as the tool left it.
+        step.now = FileValue(context.platform.system, change.key);
+        return true;
+    }
+    if (change.kind == ChangeKind::FarmList) {
+        HRESULT error = S_OK;
+        const std::unique_ptr<FarmObject> farm = openFarm(context.platform.farm, error);
+        if (!farm) {
+            step.why = "the farm library cannot be reached (error " + hresultText(error) + ")";
+            return false;
+        }
+        step.now = FarmListValue(farm->compatiblePrinterDrivers());
+        return true;
+    }
+    LONG error = 0;
+    if (!readNow(context.platform.registry, change, step.now, error)) {
+        step.why = "its registry cannot be reached (error " + std::to_string(error) + ")";
+        return false;
+    }
+    return true;
+}
+
 bool wanted(const std::vector<std::string>& servers, const std::string& server) {
     return servers.empty() || std::find(servers.begin(), servers.end(), server) != servers.end();
 }
@@ -127,7 +210,8 @@ bool wanted(const std::vector<std::string>& servers, const std::string& server) 
 
 std::vector<RestoreStep> PlanRestore(const core::AppContext& context,
                                      const std::vector<JournalChange>& changes,
-                                     const std::vector<std::string>& servers) {
+                                     const std::vector<std::string>& servers,
+                                     const ControllerImport& controllerImport) {
     // One step for each target: as it was before its first change, as its last change left it.
     using Target = std::tuple<std::string, std::string, int, HKEY, std::string, std::string>;
     std::map<Target, std::size_t> seen;
@@ -149,20 +233,20 @@ std::vector<RestoreStep> PlanRestore(const core::AppContext& context,
     }
     std::reverse(steps.begin(), steps.end());
 
-    Registry& registry = context.platform.registry;
     for (RestoreStep& step : steps) {
         if (!step.change.before.kept) {
             step.state = RestoreStep::State::NotRestorable;
             step.why = "its previous content was not kept (" + step.change.before.note + ")";
             continue;
         }
-        LONG error = 0;
-        const bool read = step.change.kind == ChangeKind::File
-                              ? (step.now = fileNow(context.platform.system, step.change.key), true)
-                              : readNow(registry, step.change, step.now, error);
-        if (!read) {
+        if (step.change.kind == ChangeKind::ControllerConfig && !controllerImport) {
+            step.state = RestoreStep::State::NotRestorable;
+            step.why = "only the window running on the controller can hand it back to the "
+                       "controller";
+            continue;
+        }
+        if (!readStep(context, step)) {
             step.state = RestoreStep::State::Unreachable;
-            step.why = "its registry cannot be reached (error " + std::to_string(error) + ")";
         } else if (sameContent(step.now, step.change.before)) {
             step.state = RestoreStep::State::AlreadyBack;
         } else if (sameContent(step.now, step.change.after)) {
@@ -176,7 +260,8 @@ std::vector<RestoreStep> PlanRestore(const core::AppContext& context,
 }
 
 RestoreOutcome ApplyRestore(const core::AppContext& context, const core::JournalEntry& entry,
-                            const std::vector<RestoreStep>& steps) {
+                            const std::vector<RestoreStep>& steps,
+                            const ControllerImport& controllerImport) {
     // Server by server, in the entry's order.
     std::vector<std::string> servers;
     for (const std::string& server : entry.servers) {
@@ -190,16 +275,15 @@ RestoreOutcome ApplyRestore(const core::AppContext& context, const core::Journal
     RestoreOutcome outcome;
     for (const std::string& server : servers) {
         std::string failure;
+        bool farmList = false;
         for (const RestoreStep& step : steps) {
             if (!step.apply || step.change.server != server) {
                 continue;
             }
-            const LONG error = step.change.kind == ChangeKind::File
-                                   ? writeFileBack(context.platform.system, step.change)
-                                   : writeBack(context.platform.registry, step.change);
-            if (error != ERROR_SUCCESS && failure.empty()) {
-                failure =
-                    "error " + std::to_string(error) + " writing " + DescribeTarget(step.change);
+            farmList = step.change.kind == ChangeKind::FarmList;
+            const std::string why = writeChangeBack(context, step.change, controllerImport);
+            if (!why.empty() && failure.empty()) {
+                failure = why;
             }
         }
         if (!failure.empty()) {
@@ -209,7 +293,8 @@ RestoreOutcome ApplyRestore(const core::AppContext& context, const core::Journal
         outcome.restored.push_back(server);
         core::WriteAuditEvent(context,
                               "Changes of journal entry " + std::to_string(entry.id) +
-                                  " restored on server " + server + "." + "\r\n" +
+                                  (farmList ? " restored on the farm " : " restored on server ") +
+                                  server + "." + "\r\n" +
                                   "Entry: " + EntrySummary(entry) + "\r\n" + "Restored by " + user,
                               EVENTLOG_INFORMATION_TYPE, kAuditEventId);
     }

@@ -451,8 +451,9 @@ void SettingsTab::ShowControllerLayout() {
     retainedprinters->setEnabled(false);
     Frame4->setTitle(QStringLiteral(" Configuration actions "));
     DelRegBtn->setEnabled(false);
-    // The tab edits the controller's configuration here, not the servers' registries.
-    ServerViews->setVisible(false);
+    // The tab edits the controller's configuration here, not the servers' registries, so there
+    // are no servers to compare; the journal keeps what each save handed the controller.
+    CompareBtn->setVisible(false);
 }
 
 void SettingsTab::SetCompareAvailable(bool available) {

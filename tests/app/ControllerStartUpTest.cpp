@@ -31,6 +31,8 @@ TEST(ControllerStartUp, WindowKeepsOnlyTheFlagWordAndTracesTheExport) {
         EXPECT_FALSE(hidden->isVisibleTo(&window)) << hidden->objectName().toStdString();
     }
     EXPECT_TRUE(window.PLPicture->isVisibleTo(&window));
+    // Each save's hand-over to the controller is journaled, so its history stays at hand.
+    EXPECT_TRUE(test::control<QPushButton>(tab0, "HistoryBtn")->isVisibleTo(&window));
     for (const QWidget* disabled : std::initializer_list<const QWidget*>{
              test::control<widgets::TickBox>(tab0, "NoUPDFallback"),
              test::control<QPushButton>(tab0, "OUPDOptions"),

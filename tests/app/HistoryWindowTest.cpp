@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
@@ -162,6 +163,32 @@ TEST_F(HistoryWindowTest, HistoryOnTheSettingsTabOpensTheJournalModal) {
     test::control<QPushButton>(*window.settingsTab, "HistoryBtn")->click();
     EXPECT_EQ(title, "History of changes");
     EXPECT_EQ(rows, 1);
+}
+
+// After a restore the tab shows what was put back, so that a save from it does not write the
+// replaced word again.
+TEST_F(HistoryWindowTest, TheSettingsTabShowsTheWordARestorePutBack) {
+    const auto shownWord = [&] {
+        return test::control<QLabel>(*window.settingsTab, "Label3")->text().toStdString();
+    };
+    const auto reRead = [&](const char* server) {
+        state.CurrentServer = server;
+        test::control<QPushButton>(*window.settingsTab, "ReadRegistryBtn")->click();
+        return shownWord();
+    };
+    saveOnBothServers();
+    ASSERT_EQ(reRead("SRV1"), "0");
+    QTimer::singleShot(0, [&] {
+        if (auto* shown = dynamic_cast<HistoryWindow*>(QApplication::activeModalWidget())) {
+            shown->RestoreBtn->click();
+            shown->accept();
+        }
+    });
+    test::control<QPushButton>(*window.settingsTab, "HistoryBtn")->click();
+    EXPECT_EQ(registry.get("SRV1", HKEY_LOCAL_MACHINE, kPrintKey, "DefaultPrnFlags"),
+              dwordValue(0x1240));
+    // SRV1's word 1240 with the font box its IncludeFonts "All" ticks.
+    EXPECT_EQ(shownWord(), "3040");
 }
 
 TEST_F(HistoryWindowTest, AValueChangedSinceIsShownAndLeftWhenTheAnswerIsNo) {

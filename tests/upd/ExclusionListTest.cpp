@@ -8,6 +8,11 @@
 #include <functional>
 
 #include "app/MainWindow.h"
+#include "core/ChangeAction.h"
+#include "journal/EntryText.h"
+#include "journal/JournaledPlatform.h"
+#include "journal/OpenJournal.h"
+#include "journal/Restore.h"
 #include "settings/SettingsTab.h"
 #include "support/AuditRecords.h"
 #include "support/NamedControl.h"
@@ -55,7 +60,8 @@ class ExclusionListTest : public testing::Test {
 
     // Clicks "Select drivers to disable" and lets act work in the dialog while it is shown.
     // The answer: the list's entries as the dialog opened, a selected one marked "*".
-    Names openAnd(const std::function<void(DisabledDriversSelection&)>& act) {
+    Names openAnd(const std::function<void(DisabledDriversSelection&)>& act,
+                  const core::AppContext* context = nullptr) {
         Names shown;
         QTimer::singleShot(0, [&] {
             auto* dialog = owner.findChild<DisabledDriversSelection*>();
@@ -72,7 +78,7 @@ class ExclusionListTest : public testing::Test {
                 dialog->reject();
             }
         });
-        UPDFallBackDrivers_Click(tool->context, &button, &owner);
+        UPDFallBackDrivers_Click(context != nullptr ? *context : tool->context, &button, &owner);
         return shown;
     }
 
@@ -217,6 +223,68 @@ TEST_F(ExclusionListTest, ARefusedStoreIsRecordedAsNotSaved) {
                                         "(error -2147024891).\r\nChanged by Administrator"}));
     EXPECT_EQ(tool->boxes.boxes.back().text,
               "The Printer Driver Compatibility List could not be saved (error -2147024891).");
+}
+
+// The journal keeps the list as it was before "Save changes", and a restore stores it back
+// through the farm library with an audit record of its own; a list changed since waits for the
+// caller's say.
+TEST_F(ExclusionListTest, ASavedListIsJournaledAndCanBeRestored) {
+    makeFarm(farmDescription({"Lexmark T612", "Xerox 6250", "Kyocera FS-1020"}, {"Xerox 6250"}));
+    test::TempDir data;
+    const std::unique_ptr<core::ChangeJournal> journal =
+        journal::OpenJournal(data.path() / "farm.db", "Administrator");
+    journal::JournaledPlatform journaled(tool->farm.platform(), *journal);
+    core::AppContext context(journaled.platform(), tool->state, tool->boxes);
+    context.journal = journal.get();
+    context.platform.farm.createFarm(tool->state.FarmObject);
+    tool->state.FarmObject->initialize(platform::ObjectKindFarm);
+
+    openAnd(
+        [](DisabledDriversSelection& dialog) {
+            select(dialog, "Lexmark T612", true);
+            select(dialog, "Xerox 6250", false);
+            test::control<QPushButton>(dialog, "Command1")->click();
+        },
+        &context);
+    EXPECT_EQ(stored(), (Names{"Lexmark T612"}));
+    core::JournalEntry entry;
+    std::vector<core::JournalChange> changes;
+    ASSERT_TRUE(journal->entry(1, entry, changes));
+    EXPECT_EQ(entry.action, "Select drivers to disable");
+    EXPECT_THAT(entry.servers, ElementsAre("F"));
+    ASSERT_EQ(changes.size(), 1U);
+    EXPECT_EQ(journal::DescribeTarget(changes[0]), "farm library: CompatiblePrinterDrivers");
+    EXPECT_EQ(journal::DescribeSetting(changes[0]), "Printer Driver Compatibility List");
+    EXPECT_EQ(journal::DescribeValue(changes[0], changes[0].before), "[Xerox 6250]");
+    EXPECT_EQ(journal::DescribeValue(changes[0], changes[0].after), "[Lexmark T612]");
+
+    // Changed again since, without the tool: the restore asks first.
+    tool->state.FarmObject->setCompatiblePrinterDrivers({"Kyocera FS-1020"});
+    std::vector<journal::RestoreStep> steps = journal::PlanRestore(context, changes, {});
+    ASSERT_EQ(steps.size(), 1U);
+    EXPECT_EQ(steps[0].state, journal::RestoreStep::State::Changed);
+    EXPECT_FALSE(steps[0].apply);
+    EXPECT_EQ(journal::DescribeValue(steps[0].change, steps[0].now), "[Kyocera FS-1020]");
+
+    steps[0].apply = true;
+    {
+        const core::ChangeAction action(context, "Restore of entry 1");
+        const journal::RestoreOutcome outcome = journal::ApplyRestore(context, entry, steps);
+        EXPECT_THAT(outcome.restored, ElementsAre("F"));
+        EXPECT_TRUE(outcome.failed.empty());
+    }
+    EXPECT_EQ(stored(), (Names{"Xerox 6250"}));
+    EXPECT_THAT(test::applicationRecords(tool->farm, "SRV1"),
+                ElementsAre(saved(), AuditRecord{1001, 4, "Ombrel Printing Tool",
+                                                 "Changes of journal entry 1 restored on the "
+                                                 "farm F.\r\nEntry: " +
+                                                     journal::EntrySummary(entry) +
+                                                     "\r\nRestored by Administrator"}));
+    // The restore is journaled in turn.
+    ASSERT_TRUE(journal->entry(2, entry, changes));
+    ASSERT_EQ(changes.size(), 1U);
+    EXPECT_EQ(journal::DescribeValue(changes[0], changes[0].before), "[Kyocera FS-1020]");
+    EXPECT_EQ(journal::DescribeValue(changes[0], changes[0].after), "[Xerox 6250]");
 }
 
 // The settings tab's "Select drivers to disable" opens the dialog over the main window.
