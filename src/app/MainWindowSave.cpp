@@ -179,8 +179,8 @@ void MainWindow::DelRegBtn_Click() {
 void MainWindow::HistoryBtn_Click() {
     journal::ControllerImport controllerImport;
     if (context_.state.ControllerMode) {
-        controllerImport = [this](const std::string& exchangeFile) {
-            return controller::ImportRestoredConfiguration(context_, exchangeFile);
+        controllerImport = [this](const core::JournalChange& handOver) {
+            return controller::HandBackConfiguration(context_, handOver);
         };
     }
     HistoryWindow history(context_, this, controllerImport);

@@ -1,5 +1,7 @@
 #include "controller/ControllerSave.h"
 
+#include <optional>
+
 #include "core/Audit.h"
 #include "core/ChangeJournal.h"
 #include "journal/JournaledFiles.h"
@@ -21,17 +23,24 @@ void notSaved(core::AppContext& context, const std::string& problem) {
         core::BoxIcon::Exclamation);
 }
 
-// Journals the hand-over of the exchange file to the controller before it is made: what the
-// controller held (the file as it was before this save) and what it is handed. The change's
-// number; 0 when there is nothing to record, -1 when the journal cannot record it.
-std::int64_t recordImport(core::AppContext& context, const std::string& file,
-                          const core::JournalValue& held) {
-    core::JournalChange change;
-    change.kind = core::ChangeKind::ControllerConfig;
-    change.server = context.platform.system.environmentVariable("computername");
-    change.key = file;
-    change.before = held;
-    change.after = journal::FileValue(context.platform.system, file);
+// What the journal shows of a configuration: the word it holds.
+void describeWord(core::JournalValue& value) {
+    if (value.present && value.kept) {
+        const std::optional<double> word = DefaultSessionFlagsIn(value.data);
+        value.note = word ? "DefaultSessionFlags " + settings::FlagHex(*word)
+                          : "no DefaultSessionFlags";
+    }
+}
+
+// Journals a hand-over of the exchange file to the controller before it is made: what the
+// controller held and what it is handed. The change's number; 0 when there is nothing to
+// record, -1 when the journal cannot record it.
+std::int64_t recordHandOver(core::AppContext& context, core::JournalChange change) {
+    if (context.journal == nullptr || !context.journal->inAction()) {
+        return 0;
+    }
+    describeWord(change.before);
+    describeWord(change.after);
     if (change.before == change.after) {
         return 0;
     }
@@ -41,13 +50,20 @@ std::int64_t recordImport(core::AppContext& context, const std::string& file,
 
 }  // namespace
 
-std::string ImportRestoredConfiguration(core::AppContext& context,
-                                        const std::string& exchangeFile) {
+std::string HandBackConfiguration(core::AppContext& context,
+                                  const core::JournalChange& handOver) {
+    const std::int64_t recorded = recordHandOver(context, handOver);
+    if (recorded < 0) {
+        return "the journal of changes cannot be written";
+    }
     context.WriteTrace("calling PortZRPSetDefaults.exe to import restored settings");
     const double task = context.platform.system.launchProgram(
-        platform::toAnsi(ProgramCommand(context, "/i", platform::fromAnsi(exchangeFile))),
+        platform::toAnsi(ProgramCommand(context, "/i", platform::fromAnsi(handOver.key))),
         platform::SW_HIDE);
     if (task == 0) {
+        if (recorded > 0) {
+            context.journal->forget(recorded);
+        }
         return "PortZRPSetDefaults.exe could not be started";
     }
     // As after a save: the program is not waited for, it has a second to take the file.
@@ -65,11 +81,13 @@ void SaveControllerFlags(core::AppContext& context, XMLFileHandling& xml) {
     wait.showWindow();
 
     const bool journaled = context.journal != nullptr && context.journal->inAction();
-    const std::string file = platform::toAnsi(ExchangeFile(context));
-    core::JournalValue held;
+    core::JournalChange handOver;
     if (journaled) {
+        handOver.kind = core::ChangeKind::ControllerConfig;
+        handOver.server = context.platform.system.environmentVariable("computername");
+        handOver.key = platform::toAnsi(ExchangeFile(context));
         // The controller holds what it was last handed: the exchange file before this save.
-        held = journal::FileValue(context.platform.system, file);
+        handOver.before = journal::FileValue(context.platform.system, handOver.key);
     }
 
     std::string problem = xml.WriteFlagsToXml(state.FlagsToSave);
@@ -83,7 +101,11 @@ void SaveControllerFlags(core::AppContext& context, XMLFileHandling& xml) {
         return;
     }
 
-    const std::int64_t recorded = journaled ? recordImport(context, file, held) : 0;
+    std::int64_t recorded = 0;
+    if (journaled) {
+        handOver.after = journal::FileValue(context.platform.system, handOver.key);
+        recorded = recordHandOver(context, handOver);
+    }
     if (recorded < 0) {
         notSaved(context, "The journal of changes cannot be written.");
         return;

@@ -6,6 +6,7 @@
 
 #include "controller/XMLFileHandling.h"
 #include "core/AppContext.h"
+#include "core/ChangeJournal.h"
 
 namespace ombrel::controller {
 
@@ -13,8 +14,9 @@ namespace ombrel::controller {
 // was started; otherwise the closing message says what failed and nothing is recorded.
 void SaveControllerFlags(core::AppContext& context, XMLFileHandling& xml);
 
-// Hands an exchange file the journal put back to PortZRPSetDefaults.exe, as a save does: empty
-// when the program was started, else why not.
-std::string ImportRestoredConfiguration(core::AppContext& context, const std::string& exchangeFile);
+// Hands the exchange file a restore put back (handOver.key) to PortZRPSetDefaults.exe, as a
+// save does, the hand-over journaled first like a save's: empty when the program was started,
+// else why not.
+std::string HandBackConfiguration(core::AppContext& context, const core::JournalChange& handOver);
 
 }  // namespace ombrel::controller

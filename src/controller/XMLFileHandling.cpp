@@ -199,6 +199,30 @@ bool load(core::AppContext& context, pugi::xml_document& document, platform::DWO
 
 }  // namespace
 
+std::optional<double> DefaultSessionFlagsIn(const std::string& text) {
+    pugi::xml_document document;
+    if (!platform::exchangeTextRefusal(text).empty() ||
+        !document.load_buffer(text.data(), text.size(), pugi::parse_full | pugi::parse_ws_pcdata,
+                              pugi::encoding_utf8)) {
+        return std::nullopt;
+    }
+    // As the read: the last decimal word of the first element that has one.
+    for (pugi::xml_node element : elementsNamed(document, "PrinterManagement")) {
+        std::optional<double> found;
+        for (pugi::xml_node child : element.children()) {
+            double word = 0;
+            if (listed(child) && nameOf(child) == "DefaultSessionFlags" &&
+                decimalWord(textOf(child), word)) {
+                found = word;
+            }
+        }
+        if (found) {
+            return found;
+        }
+    }
+    return std::nullopt;
+}
+
 bool XMLFileHandling::ReadFlagsFromXml() {
     pugi::xml_document document;
     platform::DWORD error = 0;

@@ -4,6 +4,7 @@
 // FlagsToSave into it, and the text pass that takes the empty namespace declaration off a
 // PrinterManagement element the save had to create.
 
+#include <optional>
 #include <string>
 
 #include "core/AppContext.h"
@@ -17,6 +18,11 @@ std::string ExchangeFile(const core::AppContext& context);
 std::string ProgramCommand(const core::AppContext& context, const std::string& option);
 std::string ProgramCommand(const core::AppContext& context, const std::string& option,
                            const std::string& file);
+
+// The word the first PrinterManagement element of an exchange file's text holds in a decimal
+// DefaultSessionFlags, as ReadFlagsFromXml finds it but without traces or messages; none when
+// the text holds none or is no exchange file.
+std::optional<double> DefaultSessionFlagsIn(const std::string& text);
 
 class XMLFileHandling {
   public:

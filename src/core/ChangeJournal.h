@@ -20,7 +20,8 @@ struct JournalValue {
     platform::DWORD type = 0;  // the registry type of a value
     std::string data;          // a value's bytes; a file's bytes when kept
     bool kept = true;          // false for a file too large to keep: only note describes it
-    std::string note;          // a file's size and date when its bytes were not kept
+    std::string note;          // a file's size and date when its bytes were not kept; the
+                               // word a controller's configuration holds
     bool operator==(const JournalValue&) const = default;
 };
 

@@ -112,6 +112,9 @@ std::string DescribeValue(const core::JournalChange& change, const core::Journal
     if (change.kind == ChangeKind::Key) {
         return "(present)";
     }
+    if (change.kind == ChangeKind::ControllerConfig && value.kept && !value.note.empty()) {
+        return value.note + " (" + std::to_string(value.data.size()) + " bytes)";
+    }
     if (change.kind == ChangeKind::File || change.kind == ChangeKind::ControllerConfig) {
         return value.kept ? std::to_string(value.data.size()) + " bytes" : value.note;
     }

@@ -20,8 +20,8 @@ std::string DescribeTarget(const core::JournalChange& change);
 // configuration".
 std::string DescribeSetting(const core::JournalChange& change);
 // One side of a change: "(absent)", a number, a text, items, bytes in hexadecimal; for a key
-// "(present)"; for a file or the controller's configuration its size, or the note kept instead
-// of its bytes.
+// "(present)"; for a file its size, or the note kept instead of its bytes; for the controller's
+// configuration the word it holds and its size.
 std::string DescribeValue(const core::JournalChange& change, const core::JournalValue& value);
 
 }  // namespace ombrel::journal

@@ -130,31 +130,18 @@ HRESULT writeFarmListBack(FarmLibrary& library, const JournalChange& change) {
 }
 
 // Puts the controller's configuration back: the exchange file as it was, handed to the
-// controller's program. The hand-over is journaled like a save's, so that it can be undone in
-// turn. Why it could not be done; empty when it was.
+// controller's program. Why it could not be done; empty when it was.
 std::string writeControllerBack(const core::AppContext& context, const JournalChange& change,
                                 const ControllerImport& controllerImport) {
     System& system = context.platform.system;
-    std::int64_t recorded = 0;
-    if (context.journal != nullptr && context.journal->inAction()) {
-        JournalChange handOver = change;
-        handOver.before = FileValue(system, change.key);
-        handOver.after = change.before;
-        if (handOver.before != handOver.after) {
-            recorded = context.journal->record(handOver);
-            if (recorded == 0) {
-                return "the journal of changes cannot be written";
-            }
-        }
-    }
+    JournalChange handOver = change;
+    handOver.before = FileValue(system, change.key);
+    handOver.after = change.before;
     const LONG error = writeFileBack(system, change);
-    std::string why = error != ERROR_SUCCESS ? "error " + std::to_string(error) + " writing " +
-                                                   DescribeTarget(change)
-                                             : controllerImport(change.key);
-    if (!why.empty() && recorded != 0) {
-        context.journal->forget(recorded);
+    if (error != ERROR_SUCCESS) {
+        return "error " + std::to_string(error) + " writing " + DescribeTarget(change);
     }
-    return why;
+    return controllerImport(handOver);
 }
 
 // Why the change could not be put back; empty when it was.

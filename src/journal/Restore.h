@@ -28,11 +28,12 @@ struct RestoreStep {
     bool apply = false;  // Ready steps start applied; the caller decides on Changed ones
 };
 
-// Hands an exchange file put back to the Pellion controller's own program, which alone can
-// change the controller's configuration: empty when it was handed over, else why not. Only the
-// window running on a controller has one; without it a change of the controller's
+// Hands the exchange file just put back (handOver.key) to the Pellion controller's own program,
+// which alone can change the controller's configuration; handOver says what the controller
+// held and what it is handed, for the journal. Empty when it was handed over, else why not.
+// Only the window running on a controller has one; without it a change of the controller's
 // configuration cannot be put back.
-using ControllerImport = std::function<std::string(const std::string& exchangeFile)>;
+using ControllerImport = std::function<std::string(const core::JournalChange& handOver)>;
 
 // The steps to put back the entry's changes on the given servers (every server of the entry
 // when none are given), newest change first; one step for each value however often the entry

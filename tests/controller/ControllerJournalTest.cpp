@@ -95,6 +95,8 @@ TEST_F(ControllerJournalTest, ASaveIsJournaledAndItsRestoreHandsTheControllerIts
     EXPECT_THAT(entry.servers, ElementsAre("PLC01"));
     const std::string before = std::to_string(crlf(kExported).size() - 2) + " bytes";
     const std::string after = std::to_string(crlf(kExported).size() - 2 + 3) + " bytes";
+    const std::string heldWord = "DefaultSessionFlags 20 (" + before + ")";
+    const std::string handedWord = "DefaultSessionFlags 4020 (" + after + ")";
     std::vector<std::string> lines;
     for (const core::JournalChange& change : changes) {
         lines.push_back(change.server + ": " + journal::DescribeTarget(change) + " " +
@@ -104,7 +106,8 @@ TEST_F(ControllerJournalTest, ASaveIsJournaledAndItsRestoreHandsTheControllerIts
     EXPECT_THAT(lines, ElementsAre("PLC01: " + std::string(kExchange) + " " + before + " -> " +
                                        after,
                                    "PLC01: Pellion Controller configuration, imported from " +
-                                       std::string(kExchange) + " " + before + " -> " + after));
+                                       std::string(kExchange) + " " + heldWord + " -> " +
+                                       handedWord));
 
     // The command line has no controller to hand the file to, and says so.
     const std::vector<RestoreStep> withoutController =
@@ -114,8 +117,8 @@ TEST_F(ControllerJournalTest, ASaveIsJournaledAndItsRestoreHandsTheControllerIts
     EXPECT_EQ(withoutController[0].why,
               "only the window running on the controller can hand it back to the controller");
 
-    const journal::ControllerImport handBack = [this](const std::string& file) {
-        return controller::ImportRestoredConfiguration(journaledContext, file);
+    const journal::ControllerImport handBack = [this](const core::JournalChange& handOver) {
+        return controller::HandBackConfiguration(journaledContext, handOver);
     };
     const std::vector<RestoreStep> steps =
         journal::PlanRestore(journaledContext, changes, {}, handBack);
@@ -142,9 +145,9 @@ TEST_F(ControllerJournalTest, ASaveIsJournaledAndItsRestoreHandsTheControllerIts
     // The restore's hand-over is journaled in turn, so it can be undone like a save.
     ASSERT_TRUE(journal->entry(2, entry, changes));
     ASSERT_EQ(changes.size(), 2U);
-    EXPECT_EQ(changes[0].kind, core::ChangeKind::ControllerConfig);
-    EXPECT_EQ(journal::DescribeValue(changes[0], changes[0].before), after);
-    EXPECT_EQ(journal::DescribeValue(changes[0], changes[0].after), before);
+    EXPECT_EQ(changes[1].kind, core::ChangeKind::ControllerConfig);
+    EXPECT_EQ(journal::DescribeValue(changes[1], changes[1].before), handedWord);
+    EXPECT_EQ(journal::DescribeValue(changes[1], changes[1].after), heldWord);
 }
 
 }  // namespace
