@@ -11,8 +11,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <utility>
 #include <set>
+#include <utility>
 
 #include "core/ChangeAction.h"
 #include "journal/EntryText.h"
@@ -231,7 +231,8 @@ void HistoryWindow::Restore_Click() {
                                   core::BoxIcon::Information, kTitle);
         return;
     }
-    std::vector<RestoreStep> steps = journal::PlanRestore(context_, changes, servers, controllerImport_);
+    std::vector<RestoreStep> steps =
+        journal::PlanRestore(context_, changes, servers, controllerImport_);
     std::string skipped;
     for (RestoreStep& step : steps) {
         const std::string server = serverName(step.change.server);

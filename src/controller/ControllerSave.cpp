@@ -27,8 +27,8 @@ void notSaved(core::AppContext& context, const std::string& problem) {
 void describeWord(core::JournalValue& value) {
     if (value.present && value.kept) {
         const std::optional<double> word = DefaultSessionFlagsIn(value.data);
-        value.note = word ? "DefaultSessionFlags " + settings::FlagHex(*word)
-                          : "no DefaultSessionFlags";
+        value.note =
+            word ? "DefaultSessionFlags " + settings::FlagHex(*word) : "no DefaultSessionFlags";
     }
 }
 
@@ -50,8 +50,7 @@ std::int64_t recordHandOver(core::AppContext& context, core::JournalChange chang
 
 }  // namespace
 
-std::string HandBackConfiguration(core::AppContext& context,
-                                  const core::JournalChange& handOver) {
+std::string HandBackConfiguration(core::AppContext& context, const core::JournalChange& handOver) {
     const std::int64_t recorded = recordHandOver(context, handOver);
     if (recorded < 0) {
         return "the journal of changes cannot be written";

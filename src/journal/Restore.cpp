@@ -228,8 +228,9 @@ std::vector<RestoreStep> PlanRestore(const core::AppContext& context,
         }
         if (step.change.kind == ChangeKind::ControllerConfig && !controllerImport) {
             step.state = RestoreStep::State::NotRestorable;
-            step.why = "only the window running on the controller can hand it back to the "
-                       "controller";
+            step.why =
+                "only the window running on the controller can hand it back to the "
+                "controller";
             continue;
         }
         if (!readStep(context, step)) {
@@ -281,8 +282,8 @@ RestoreOutcome ApplyRestore(const core::AppContext& context, const core::Journal
         core::WriteAuditEvent(context,
                               "Changes of journal entry " + std::to_string(entry.id) +
                                   (farmList ? " restored on the farm " : " restored on server ") +
-                                  server + "." + "\r\n" +
-                                  "Entry: " + EntrySummary(entry) + "\r\n" + "Restored by " + user,
+                                  server + "." + "\r\n" + "Entry: " + EntrySummary(entry) + "\r\n" +
+                                  "Restored by " + user,
                               EVENTLOG_INFORMATION_TYPE, kAuditEventId);
     }
     return outcome;

@@ -103,11 +103,10 @@ TEST_F(ControllerJournalTest, ASaveIsJournaledAndItsRestoreHandsTheControllerIts
                         journal::DescribeValue(change, change.before) + " -> " +
                         journal::DescribeValue(change, change.after));
     }
-    EXPECT_THAT(lines, ElementsAre("PLC01: " + std::string(kExchange) + " " + before + " -> " +
-                                       after,
-                                   "PLC01: Pellion Controller configuration, imported from " +
-                                       std::string(kExchange) + " " + heldWord + " -> " +
-                                       handedWord));
+    EXPECT_THAT(lines,
+                ElementsAre("PLC01: " + std::string(kExchange) + " " + before + " -> " + after,
+                            "PLC01: Pellion Controller configuration, imported from " +
+                                std::string(kExchange) + " " + heldWord + " -> " + handedWord));
 
     // The command line has no controller to hand the file to, and says so.
     const std::vector<RestoreStep> withoutController =
