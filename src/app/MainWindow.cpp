@@ -148,6 +148,9 @@ void MainWindow::setCompact(bool compact) {
 }
 
 MainWindow::~MainWindow() {
+    // The tree's model reports its rows going while the children are destroyed, after this
+    // window and its settings tab are gone.
+    TreeView1->model()->disconnect(this);
     Form_Unload();
     if (context_.waitWindow == waitLoader_.get()) {
         context_.waitWindow = nullptr;
