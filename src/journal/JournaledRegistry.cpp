@@ -1,5 +1,6 @@
 #include "journal/JournaledRegistry.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace ombrel::journal {
@@ -69,8 +70,69 @@ LONG JournaledRegistry::opened(LONG error, HKEY key, std::string_view subKey, DW
 }
 
 LONG JournaledRegistry::createKey(HKEY key, std::string_view subKey, DWORD access, HKEY& result) {
+    std::vector<std::int64_t> recorded;
+    if (journal_.inAction()) {
+        const LONG refused = recordCreatedKeys(key, subKey, recorded);
+        if (refused != ERROR_SUCCESS) {
+            return refused;
+        }
+    }
     const LONG error = registry_.createKey(key, subKey, access, result);
+    if (error != ERROR_SUCCESS) {
+        for (const std::int64_t id : recorded) {
+            journal_.forget(id);
+        }
+    }
     return opened(error, key, subKey, access, result);
+}
+
+LONG JournaledRegistry::recordCreatedKeys(HKEY key, std::string_view subKey,
+                                          std::vector<std::int64_t>& recorded) {
+    // A key that opens is not created. Only a missing one costs a look at each level.
+    const auto missing = [&](std::string_view path) {
+        HKEY probe = 0;
+        if (registry_.openKey(key, path, KEY_READ, probe) != ERROR_FILE_NOT_FOUND) {
+            if (probe != 0) {
+                registry_.closeKey(probe);
+            }
+            return false;
+        }
+        return true;
+    };
+    if (!missing(subKey)) {
+        return ERROR_SUCCESS;
+    }
+    // Outermost first, so a restore that walks the changes backwards deletes the innermost
+    // first.
+    const Where parent = whereOf(key);
+    std::string path;
+    std::size_t start = 0;
+    while (start <= subKey.size()) {
+        const std::size_t end = std::min(subKey.find('\\', start), subKey.size());
+        const std::string_view level = subKey.substr(start, end - start);
+        start = end + 1;
+        if (level.empty()) {
+            continue;
+        }
+        path += (path.empty() ? "" : "\\") + std::string(level);
+        if (!missing(path)) {
+            continue;
+        }
+        JournalChange change =
+            changeAt(Where{parent.machine, parent.root, joined(parent.path, path), KEY_READ},
+                     ChangeKind::Key);
+        change.after.present = true;
+        const std::int64_t id = journal_.record(change);
+        if (id == 0) {
+            for (const std::int64_t done : recorded) {
+                journal_.forget(done);
+            }
+            recorded.clear();
+            return ERROR_WRITE_FAULT;
+        }
+        recorded.push_back(id);
+    }
+    return ERROR_SUCCESS;
 }
 
 LONG JournaledRegistry::openKey(HKEY key, std::string_view subKey, DWORD access, HKEY& result) {

@@ -1,12 +1,13 @@
 #pragma once
 // A registry that records in the journal of changes what each write overwrites or deletes,
 // before it writes: the value with its type, or that it was absent; for a deleted key, each of
-// its values. Outside an action it only passes the calls on. A change that cannot be recorded
-// is not made: the write fails with ERROR_WRITE_FAULT.
+// its values; each key a create makes. Outside an action it only passes the calls on. A change that
+// cannot be recorded is not made: the write fails with ERROR_WRITE_FAULT.
 
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "core/ChangeJournal.h"
 #include "platform/Registry.h"
@@ -59,6 +60,10 @@ class JournaledRegistry : public platform::Registry {
     platform::LONG opened(platform::LONG error, platform::HKEY key, std::string_view subKey,
                           platform::DWORD access, platform::HKEY result);
     core::JournalChange changeAt(const Where& where, core::ChangeKind kind) const;
+    // Records each key that creating subKey under key makes; ERROR_WRITE_FAULT, with nothing
+    // recorded, when the journal cannot record one.
+    platform::LONG recordCreatedKeys(platform::HKEY key, std::string_view subKey,
+                                     std::vector<std::int64_t>& recorded);
     // The value as it is now; absent when it cannot be read.
     core::JournalValue current(platform::HKEY key, const Where& where, std::string_view name);
     core::JournalValue currentThrough(platform::HKEY readable, std::string_view name);

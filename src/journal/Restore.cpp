@@ -25,6 +25,8 @@ namespace {
 // The audit records of a restore share the number of the save's records: both change the
 // servers' printing settings.
 constexpr DWORD kAuditEventId = 1001;
+// ERROR_DIR_NOT_EMPTY: a key the entry created holds something now.
+constexpr LONG kKeyNotEmpty = 145;
 
 bool sameContent(const JournalValue& a, const JournalValue& b) {
     // A file known only by its size and date (a copied driver file) is compared by presence.
@@ -75,11 +77,41 @@ LONG writeFileBack(System& system, const JournalChange& change) {
     return done ? ERROR_SUCCESS : static_cast<LONG>(system.getLastError());
 }
 
+// A key the entry created goes again, but only while it holds nothing: what was put there since
+// stays, and the restore says so.
+LONG deleteCreatedKey(Registry& registry, HKEY connection, const std::string& path) {
+    {
+        ScopedKey key(registry);
+        const LONG error = registry.openKey(connection, path, KEY_READ, key.handle);
+        if (error == ERROR_FILE_NOT_FOUND) {
+            return ERROR_SUCCESS;
+        }
+        if (error != ERROR_SUCCESS) {
+            return error;
+        }
+        char name[256];
+        DWORD length = sizeof name;
+        DWORD type = 0;
+        DWORD size = 0;
+        // Anything but "no more items" (a long name too) means something is there.
+        const bool holdsValue =
+            registry.enumValue(key.handle, 0, name, &length, &type, &size) != ERROR_NO_MORE_ITEMS;
+        length = sizeof name;
+        if (holdsValue || registry.enumKey(key.handle, 0, name, &length) != ERROR_NO_MORE_ITEMS) {
+            return kKeyNotEmpty;
+        }
+    }
+    return registry.deleteKey(connection, path);
+}
+
 LONG writeBack(Registry& registry, const JournalChange& change) {
     ScopedKey connection(registry);
     LONG error = registry.connectRegistry(change.machine, change.root, connection.handle);
     if (error != ERROR_SUCCESS) {
         return error;
+    }
+    if (change.kind == ChangeKind::Key && !change.before.present) {
+        return deleteCreatedKey(registry, connection.handle, change.key);
     }
     ScopedKey key(registry);
     if (change.kind == ChangeKind::Key || change.before.present) {
@@ -158,6 +190,9 @@ std::string writeChangeBack(const core::AppContext& context, const JournalChange
     const LONG error = change.kind == ChangeKind::File
                            ? writeFileBack(context.platform.system, change)
                            : writeBack(context.platform.registry, change);
+    if (error == kKeyNotEmpty) {
+        return DescribeTarget(change) + " holds what was put there since, so it stays";
+    }
     return error == ERROR_SUCCESS
                ? std::string()
                : "error " + std::to_string(error) + " writing " + DescribeTarget(change);

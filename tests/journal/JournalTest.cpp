@@ -41,11 +41,15 @@ TEST_F(JournalTest, AnActionOnTwoServersIsOneEntryWithWhatEachServerHeldBefore) 
     EXPECT_EQ(entries[0].action, "Save");
     EXPECT_EQ(entries[0].user, "Administrator");
     EXPECT_THAT(entries[0].servers, ElementsAre("SRV1", "SRV2"));
-    // SRV2 had no CompressionLevel to delete: nothing of it is recorded.
+    // SRV2 had no CompressionLevel to delete: nothing of it is recorded. It had no keys either:
+    // each one the write made is recorded, outermost first.
     EXPECT_THAT(tool.changesOf(entries[0].id),
                 ElementsAre("SRV1: HKLM\\Software\\Ombrel\\Print\\DefaultPrnFlags 5 -> 0",
                             "SRV1: HKLM\\Software\\Ombrel\\Print\\CompressionLevel \"5\" -> "
                             "(absent)",
+                            "SRV2: HKLM\\Software (key) (absent) -> (present)",
+                            "SRV2: HKLM\\Software\\Ombrel (key) (absent) -> (present)",
+                            "SRV2: HKLM\\Software\\Ombrel\\Print (key) (absent) -> (present)",
                             "SRV2: HKLM\\Software\\Ombrel\\Print\\DefaultPrnFlags (absent) -> 0"));
 }
 

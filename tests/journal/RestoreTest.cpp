@@ -138,6 +138,43 @@ TEST_F(RestoreTest, OnlyTheServersAskedForArePlanned) {
 namespace ombrel::journal::test {
 namespace {
 
+// A save on a server without the keys makes them; its restore takes them away again, innermost
+// first, but leaves a key that holds something put there since, and says so.
+TEST(CreatedKeyRestoreTest, TheKeysASaveMadeGoAgainUnlessTheyHoldSomethingNew) {
+    JournaledTool tool;
+    remote::RemoteRegistry registry{tool.context};
+    tool.registry.makeKey("SRV1", HKEY_LOCAL_MACHINE, "Software");
+    tool.registry.makeKey("SRV2", HKEY_LOCAL_MACHINE, "Software");
+    {
+        const core::ChangeAction action(tool.context, "Save");
+        for (const char* server : {"SRV1", "SRV2"}) {
+            registry.SetValue(HKEY_LOCAL_MACHINE, kPrint, "DefaultPrnFlags", 1.0, 4, server);
+        }
+    }
+    tool.registry.put("SRV2", HKEY_LOCAL_MACHINE, "Software\\Ombrel", "Since",
+                      ombrel::test::dwordValue(7));
+
+    core::JournalEntry entry;
+    std::vector<core::JournalChange> changes;
+    ASSERT_TRUE(tool.journal->entry(1, entry, changes));
+    const std::vector<RestoreStep> steps = PlanRestore(tool.context, changes, {});
+    ASSERT_EQ(steps.size(), 6u);
+    EXPECT_TRUE(std::all_of(steps.begin(), steps.end(),
+                            [](const RestoreStep& step) { return step.apply; }));
+    const RestoreOutcome outcome = ApplyRestore(tool.context, entry, steps);
+    EXPECT_THAT(outcome.restored, ElementsAre("SRV1"));
+    EXPECT_THAT(
+        outcome.failed,
+        ElementsAre(std::pair<std::string, std::string>(
+            "SRV2", "HKLM\\Software\\Ombrel (key) holds what was put there since, so it stays")));
+    EXPECT_FALSE(tool.registry.exists("SRV1", HKEY_LOCAL_MACHINE, "Software\\Ombrel"));
+    EXPECT_TRUE(tool.registry.exists("SRV1", HKEY_LOCAL_MACHINE, "Software"));
+    // SRV2's empty Print key went; its Ombrel key keeps the value put there since.
+    EXPECT_FALSE(tool.registry.exists("SRV2", HKEY_LOCAL_MACHINE, kPrint));
+    EXPECT_EQ(tool.registry.get("SRV2", HKEY_LOCAL_MACHINE, "Software\\Ombrel", "Since"),
+              ombrel::test::dwordValue(7));
+}
+
 TEST(FileRestoreTest, ARewrittenTextFileKeepsItsLinesAndGetsThemBack) {
     JournaledTool tool;
     platform::System& system = tool.context.platform.system;
