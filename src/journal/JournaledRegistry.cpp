@@ -1,6 +1,7 @@
 #include "journal/JournaledRegistry.h"
 
 #include <algorithm>
+#include <cctype>
 #include <vector>
 
 namespace ombrel::journal {
@@ -60,11 +61,21 @@ LONG JournaledRegistry::connectRegistry(std::string_view machine, HKEY root, HKE
     return error;
 }
 
+std::string JournaledRegistry::keyId(const Where& where) {
+    // Key names are compared without regard to case.
+    std::string path = where.path;
+    std::transform(path.begin(), path.end(), path.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return where.machine + '\n' + std::to_string(where.root) + '\n' + path;
+}
+
 LONG JournaledRegistry::opened(LONG error, HKEY key, std::string_view subKey, DWORD access,
                                HKEY result) {
     if (error == ERROR_SUCCESS) {
         const Where where = whereOf(key);
-        handles_[result] = Where{where.machine, where.root, joined(where.path, subKey), access};
+        const Where reached{where.machine, where.root, joined(where.path, subKey), access};
+        handles_[result] = reached;
+        knownKeys_.insert(keyId(reached));
     }
     return error;
 }
@@ -89,12 +100,19 @@ LONG JournaledRegistry::createKey(HKEY key, std::string_view subKey, DWORD acces
 LONG JournaledRegistry::recordCreatedKeys(HKEY key, std::string_view subKey,
                                           std::vector<std::int64_t>& recorded) {
     // A key that opens is not created. Only a missing one costs a look at each level.
+    const Where parent = whereOf(key);
     const auto missing = [&](std::string_view path) {
+        const std::string id =
+            keyId(Where{parent.machine, parent.root, joined(parent.path, path), KEY_READ});
+        if (knownKeys_.count(id) != 0) {
+            return false;
+        }
         HKEY probe = 0;
         if (registry_.openKey(key, path, KEY_READ, probe) != ERROR_FILE_NOT_FOUND) {
             if (probe != 0) {
                 registry_.closeKey(probe);
             }
+            knownKeys_.insert(id);
             return false;
         }
         return true;
@@ -104,7 +122,6 @@ LONG JournaledRegistry::recordCreatedKeys(HKEY key, std::string_view subKey,
     }
     // Outermost first, so a restore that walks the changes backwards deletes the innermost
     // first.
-    const Where parent = whereOf(key);
     std::string path;
     std::size_t start = 0;
     while (start <= subKey.size()) {
@@ -227,6 +244,8 @@ LONG JournaledRegistry::deleteValue(HKEY key, std::string_view name) {
 }
 
 LONG JournaledRegistry::deleteKey(HKEY key, std::string_view subKey) {
+    const Where parent = whereOf(key);
+    knownKeys_.erase(keyId(Where{parent.machine, parent.root, joined(parent.path, subKey), 0}));
     const auto write = [&] { return registry_.deleteKey(key, subKey); };
     if (!journal_.inAction()) {
         return write();
@@ -235,7 +254,6 @@ LONG JournaledRegistry::deleteKey(HKEY key, std::string_view subKey) {
     if (registry_.openKey(key, subKey, KEY_READ, doomed) != ERROR_SUCCESS) {
         return write();  // no such key: the delete fails as it would
     }
-    const Where parent = whereOf(key);
     const Where where{parent.machine, parent.root, joined(parent.path, subKey), KEY_READ};
     std::vector<JournalChange> changes;
     std::vector<char> name(16384);

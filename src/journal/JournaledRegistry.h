@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,10 @@ class JournaledRegistry : public platform::Registry {
     core::ChangeJournal& journal_;
     const std::string localName_;
     std::map<platform::HKEY, Where> handles_;
+    // The keys seen to exist, so that a save writing several values into one key looks for it
+    // once: each look is a round trip to the server.
+    std::set<std::string> knownKeys_;
+    static std::string keyId(const Where& where);
 };
 
 }  // namespace ombrel::journal
