@@ -171,6 +171,13 @@ namespace {
 
 // Loads the exchange file; the error the load failed with otherwise. The layout (the blanks
 // between elements, comments, the declaration) is kept for a save.
+// The document of a text that passed the exchange file's checks; false when it is no XML.
+bool parsed(pugi::xml_document& document, const std::string& text) {
+    return document.load_buffer(text.data(), text.size(), pugi::parse_full | pugi::parse_ws_pcdata,
+                                pugi::encoding_utf8) &&
+           document.document_element();
+}
+
 bool load(core::AppContext& context, pugi::xml_document& document, platform::DWORD& error) {
     platform::System& system = context.platform.system;
     std::vector<std::string> lines;
@@ -188,9 +195,7 @@ bool load(core::AppContext& context, pugi::xml_document& document, platform::DWO
         error = ERROR_INVALID_DATA;
         return false;
     }
-    if (!document.load_buffer(text.data(), text.size(), pugi::parse_full | pugi::parse_ws_pcdata,
-                              pugi::encoding_utf8) ||
-        !document.document_element()) {
+    if (!parsed(document, text)) {
         error = ERROR_INVALID_DATA;
         return false;
     }
@@ -201,9 +206,7 @@ bool load(core::AppContext& context, pugi::xml_document& document, platform::DWO
 
 std::optional<double> DefaultSessionFlagsIn(const std::string& text) {
     pugi::xml_document document;
-    if (!platform::exchangeTextRefusal(text).empty() ||
-        !document.load_buffer(text.data(), text.size(), pugi::parse_full | pugi::parse_ws_pcdata,
-                              pugi::encoding_utf8)) {
+    if (!platform::exchangeTextRefusal(text).empty() || !parsed(document, text)) {
         return std::nullopt;
     }
     // As the read: the last decimal word of the first element that has one.

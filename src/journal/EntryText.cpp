@@ -33,11 +33,8 @@ std::string textOf(const std::string& data) {
 
 std::string itemsOf(const std::string& data) {
     std::string items;
-    std::size_t start = 0;
-    while (start < data.size() && data[start] != '\0') {
-        const std::size_t end = std::min(data.find('\0', start), data.size());
-        items += (items.empty() ? "" : " | ") + fromAnsi(data.substr(start, end - start));
-        start = end + 1;
+    for (const std::string& item : MultiTextItems(data)) {
+        items += (items.empty() ? "" : " | ") + fromAnsi(item);
     }
     return items;
 }
@@ -53,6 +50,17 @@ std::string hexOf(const std::string& data) {
 }
 
 }  // namespace
+
+std::vector<std::string> MultiTextItems(const std::string& data) {
+    std::vector<std::string> items;
+    std::size_t start = 0;
+    while (start < data.size() && data[start] != '\0') {
+        const std::size_t end = std::min(data.find('\0', start), data.size());
+        items.push_back(data.substr(start, end - start));
+        start = end + 1;
+    }
+    return items;
+}
 
 std::string FormatTime(std::int64_t secondsSince1970) {
     const auto time = static_cast<std::time_t>(secondsSince1970);

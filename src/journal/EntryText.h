@@ -2,11 +2,15 @@
 // The journal of changes as people read it, in the window's history and on the command line.
 
 #include <string>
+#include <vector>
 
 #include "core/ChangeJournal.h"
 
 namespace ombrel::journal {
 
+// The items of a REG_MULTI_SZ's bytes (the farm's lists are kept so too), up to the empty one
+// that ends them.
+std::vector<std::string> MultiTextItems(const std::string& data);
 // Local time as "2026-12-11 14:02:03".
 std::string FormatTime(std::int64_t secondsSince1970);
 // "Save of 2026-12-11 14:02:03 by alice".

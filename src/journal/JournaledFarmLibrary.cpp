@@ -1,7 +1,5 @@
 #include "journal/JournaledFarmLibrary.h"
 
-#include <algorithm>
-
 namespace ombrel::journal {
 
 using namespace ombrel::platform;
@@ -10,6 +8,13 @@ using core::JournalChange;
 using core::JournalValue;
 
 namespace {
+
+// What the journal calls the farm in its changes: the farm's name, or "(farm)" when the
+// library gives none.
+std::string farmLabel(FarmObject& farm) {
+    const std::string name = farm.farmName();
+    return name.empty() ? "(farm)" : name;
+}
 
 class JournaledFarmObject : public FarmObject {
   public:
@@ -22,7 +27,7 @@ class JournaledFarmObject : public FarmObject {
         }
         JournalChange change;
         change.kind = ChangeKind::FarmList;
-        change.server = FarmLabel(*farm_);
+        change.server = farmLabel(*farm_);
         change.key = kExclusionListName;
         change.before = FarmListValue(farm_->compatiblePrinterDrivers());
         change.after = FarmListValue(driverNames);
@@ -83,22 +88,6 @@ JournalValue FarmListValue(const std::vector<std::string>& names) {
     }
     value.data += '\0';
     return value;
-}
-
-std::vector<std::string> FarmListNames(const JournalValue& value) {
-    std::vector<std::string> names;
-    std::size_t start = 0;
-    while (start < value.data.size() && value.data[start] != '\0') {
-        const std::size_t end = std::min(value.data.find('\0', start), value.data.size());
-        names.push_back(value.data.substr(start, end - start));
-        start = end + 1;
-    }
-    return names;
-}
-
-std::string FarmLabel(FarmObject& farm) {
-    const std::string name = farm.farmName();
-    return name.empty() ? "(farm)" : name;
 }
 
 }  // namespace ombrel::journal

@@ -33,12 +33,8 @@ class JournaledFarmLibrary : public platform::FarmLibrary {
     core::ChangeJournal& journal_;
 };
 
-// A list of driver names as the journal keeps it, and back.
+// A list of driver names as the journal keeps it: a REG_MULTI_SZ, read back with
+// MultiTextItems.
 core::JournalValue FarmListValue(const std::vector<std::string>& names);
-std::vector<std::string> FarmListNames(const core::JournalValue& value);
-
-// What the journal calls the farm in its changes: the farm's name, or "(farm)" when the
-// library gives none.
-std::string FarmLabel(platform::FarmObject& farm);
 
 }  // namespace ombrel::journal

@@ -120,23 +120,29 @@ LONG JournaledRegistry::recordCreatedKeys(HKEY key, std::string_view subKey,
     if (!missing(subKey)) {
         return ERROR_SUCCESS;
     }
-    // Outermost first, so a restore that walks the changes backwards deletes the innermost
-    // first.
-    std::string path;
+    // The path of each level, outermost first.
+    std::vector<std::string> levels;
     std::size_t start = 0;
     while (start <= subKey.size()) {
         const std::size_t end = std::min(subKey.find('\\', start), subKey.size());
-        const std::string_view level = subKey.substr(start, end - start);
+        if (end > start) {
+            const std::string_view level = subKey.substr(start, end - start);
+            levels.push_back(levels.empty() ? std::string(level)
+                                            : levels.back() + "\\" + std::string(level));
+        }
         start = end + 1;
-        if (level.empty()) {
+    }
+    // Below the first missing level every level is missing, the deepest one known already.
+    // Recorded outermost first, so a restore that walks the changes backwards deletes the
+    // innermost first.
+    bool creating = false;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        if (!creating && i + 1 < levels.size() && !missing(levels[i])) {
             continue;
         }
-        path += (path.empty() ? "" : "\\") + std::string(level);
-        if (!missing(path)) {
-            continue;
-        }
+        creating = true;
         JournalChange change =
-            changeAt(Where{parent.machine, parent.root, joined(parent.path, path), KEY_READ},
+            changeAt(Where{parent.machine, parent.root, joined(parent.path, levels[i]), KEY_READ},
                      ChangeKind::Key);
         change.after.present = true;
         const std::int64_t id = journal_.record(change);

@@ -1,8 +1,8 @@
 #pragma once
 // A registry that records in the journal of changes what each write overwrites or deletes,
 // before it writes: the value with its type, or that it was absent; for a deleted key, each of
-// its values; each key a create makes. Outside an action it only passes the calls on. A change that
-// cannot be recorded is not made: the write fails with ERROR_WRITE_FAULT.
+// its values; each key a create makes. Outside an action it only passes the calls on. A change
+// that cannot be recorded is not made: the write fails with ERROR_WRITE_FAULT.
 
 #include <functional>
 #include <map>

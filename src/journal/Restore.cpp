@@ -158,7 +158,11 @@ std::string hresultText(HRESULT error) {
 HRESULT writeFarmListBack(FarmLibrary& library, const JournalChange& change) {
     HRESULT error = S_OK;
     const std::unique_ptr<FarmObject> farm = openFarm(library, error);
-    return farm ? farm->setCompatiblePrinterDrivers(FarmListNames(change.before)) : error;
+    return farm ? farm->setCompatiblePrinterDrivers(MultiTextItems(change.before.data)) : error;
+}
+
+std::string failedWriting(const std::string& error, const JournalChange& change) {
+    return "error " + error + " writing " + DescribeTarget(change);
 }
 
 // Puts the controller's configuration back: the exchange file as it was, handed to the
@@ -171,7 +175,7 @@ std::string writeControllerBack(const core::AppContext& context, const JournalCh
     handOver.after = change.before;
     const LONG error = writeFileBack(system, change);
     if (error != ERROR_SUCCESS) {
-        return "error " + std::to_string(error) + " writing " + DescribeTarget(change);
+        return failedWriting(std::to_string(error), change);
     }
     return controllerImport(handOver);
 }
@@ -184,8 +188,7 @@ std::string writeChangeBack(const core::AppContext& context, const JournalChange
     }
     if (change.kind == ChangeKind::FarmList) {
         const HRESULT error = writeFarmListBack(context.platform.farm, change);
-        return error == S_OK ? std::string()
-                             : "error " + hresultText(error) + " writing " + DescribeTarget(change);
+        return error == S_OK ? std::string() : failedWriting(hresultText(error), change);
     }
     const LONG error = change.kind == ChangeKind::File
                            ? writeFileBack(context.platform.system, change)
@@ -193,9 +196,7 @@ std::string writeChangeBack(const core::AppContext& context, const JournalChange
     if (error == kKeyNotEmpty) {
         return DescribeTarget(change) + " holds what was put there since, so it stays";
     }
-    return error == ERROR_SUCCESS
-               ? std::string()
-               : "error " + std::to_string(error) + " writing " + DescribeTarget(change);
+    return error == ERROR_SUCCESS ? std::string() : failedWriting(std::to_string(error), change);
 }
 
 // Reads what is there now into step.now; false, with why in step.why, when it cannot be read.
